@@ -1,0 +1,91 @@
+#include "platform/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+HeadlessPlatform::HeadlessPlatform() {
+  char pattern[] = "/tmp/ztk-test-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) {
+    std::perror("mkdtemp");
+    std::_Exit(2);
+  }
+  startDir = dir;
+  SetStartDirectory(startDir);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  std::error_code ignored;
+  std::filesystem::remove_all(startDir, ignored);
+}
+
+void HeadlessPlatform::WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs,
+                                  int count) {
+  if (row < 0 || row >= kScreenRows) {
+    return;
+  }
+  for (int i = 0; i < count && col + i < kScreenCols; ++i) {
+    if (col + i >= 0) {
+      grid.cells[row][col + i] = Cell{chars[i], attrs[i]};
+    }
+  }
+}
+
+Cell HeadlessPlatform::ReadCell(int col, int row) const {
+  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
+    return Cell{};
+  }
+  return grid.cells[row][col];
+}
+
+void HeadlessPlatform::SetCursor(int col, int row) {
+  grid.cursorCol = col;
+  grid.cursorRow = row;
+}
+
+void HeadlessPlatform::GetCursor(int& col, int& row) const {
+  col = grid.cursorCol;
+  row = grid.cursorRow;
+}
+
+uint8_t HeadlessPlatform::ReadKey() {
+  if (keys.empty()) {
+    std::fprintf(stderr, "The key script ran out. The screen:\n%s", ScreenText().c_str());
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+  uint8_t key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+void HeadlessPlatform::Sound(std::span<const ToneStep> tones) {
+  sounds.emplace_back(tones.begin(), tones.end());
+}
+
+void HeadlessPlatform::QueueKeys(std::string_view bytes) {
+  keys.insert(keys.end(), bytes.begin(), bytes.end());
+}
+
+std::string HeadlessPlatform::TextAt(int col, int row, int count) const {
+  std::string text;
+  for (int i = 0; i < count && col + i < kScreenCols; ++i) {
+    text.push_back(static_cast<char>(grid.cells[row][col + i].ch));
+  }
+  return text;
+}
+
+std::string HeadlessPlatform::RowText(int row) const {
+  std::string text = TextAt(0, row, kScreenCols);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string HeadlessPlatform::ScreenText() const {
+  std::string screen;
+  for (int row = 0; row < kScreenRows; ++row) {
+    screen += RowText(row) + "\n";
+  }
+  return screen;
+}

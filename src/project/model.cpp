@@ -1,0 +1,3 @@
+#include "project/project.h"
+
+ProjectState project;

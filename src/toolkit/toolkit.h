@@ -1,0 +1,290 @@
+// The screen and input toolkit: the layer every other module draws and reads keys
+// through. It owns the toolkit state (colour roles, the shared texts of the prompt area,
+// the answers of the last prompt, the pending error), writing text into screen cells,
+// the cursor, keys, beeps, command menus, prompted input and the dates.
+//
+// Called by every module above it. It includes only the platform layer.
+//
+// Files: screen.cpp (cells, colours, keys, beeps, pending error, start-up banner),
+// menu.cpp (command menus), prompt.cpp (Ask and its three field editors), dates.cpp
+// (calendar arithmetic and date texts), date_entry.cpp (AskDate and EditDate).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---------------------------------------------------------------------------------------
+// Bounded strings: a text with a fixed maximum length; a longer value is cut.
+
+template <size_t N>
+struct BoundedString {
+  static constexpr size_t maxLength = N;
+  uint8_t length = 0;
+  char chars[N] = {};
+
+  BoundedString() = default;
+  BoundedString(std::string_view s) { Set(s); }  // NOLINT: implicit by design
+
+  void Set(std::string_view s) {
+    length = static_cast<uint8_t>(s.size() < N ? s.size() : N);
+    for (size_t i = 0; i < length; ++i) {
+      chars[i] = s[i];
+    }
+  }
+  void Append(std::string_view s) {
+    std::string joined(View());
+    joined.append(s);
+    Set(joined);
+  }
+  void Clear() { length = 0; }
+  bool Empty() const { return length == 0; }
+  std::string_view View() const { return std::string_view(chars, length); }
+  std::string Str() const { return std::string(View()); }
+  bool operator==(std::string_view s) const { return View() == s; }
+  template <size_t M>
+  bool operator==(const BoundedString<M>& other) const {
+    return View() == other.View();
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Dates: month, day and two-digit year; years 77-99 are 1977-1999, 0-76 are 2000-2076.
+// Stored in a 4-byte slot whose fourth byte has no meaning and is never compared.
+
+struct Date {
+  uint8_t month = 1;
+  uint8_t day = 1;
+  uint8_t year = 77;
+  uint8_t unused = 0;
+  bool operator==(const Date& o) const {
+    return month == o.month && day == o.day && year == o.year;
+  }
+};
+
+constexpr int16_t kLastDayNumber = 32507;  ///< 31 December 2065
+
+// ---------------------------------------------------------------------------------------
+// Colour roles, keys and prompt kinds.
+
+constexpr int kRoleCount = 17;
+enum ColorRole : int {
+  roleNormal = 0,
+  roleTitle = 1,
+  roleMenuText = 2,
+  roleCommand = 3,
+  roleData = 4,
+  roleInfo = 5,
+  roleError = 6,
+  roleUnused = 7,
+  roleNoncrit = 8,
+  roleCritical = 9,
+  roleSlack = 10,
+  roleFinished = 11,
+  roleJobname = 12,
+  roleHighlight = 13,
+  roleProjcost = 14,
+  roleBreak = 15,
+  roleDate = 16,
+};
+
+/// Characters of the keys the program gives a meaning to.
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
+
+/// Key codes returned by ReadCommandKey for extended keys (0 for all others).
+enum KeyCode : uint8_t {
+  keyNone = 0,
+  keyLeft = 1,
+  keyRight = 2,
+  keyUp = 3,
+  keyDown = 4,
+  keyPgUp = 5,
+  keyPgDn = 6,
+  keyHome = 7,
+  keyEnd = 8,
+  keyDel = 9,
+  keyIns = 10,
+  keyF1 = 11,
+  keyF10 = 20,
+};
+
+/// PC scan codes of extended keys (after the 0 byte).
+enum ScanCode : uint8_t {
+  scanShiftTab = 0x0F,
+  scanF1 = 0x3B,
+  scanF8 = 0x42,
+  scanF9 = 0x43,
+  scanF10 = 0x44,
+  scanHome = 0x47,
+  scanUp = 0x48,
+  scanPgUp = 0x49,
+  scanLeft = 0x4B,
+  scanRight = 0x4D,
+  scanEnd = 0x4F,
+  scanDown = 0x50,
+  scanPgDn = 0x51,
+  scanIns = 0x52,
+  scanDel = 0x53,
+  scanCtrlLeft = 0x73,
+  scanCtrlRight = 0x74,
+  scanCtrlEnd = 0x75,
+  scanCtrlPgDn = 0x76,
+  scanCtrlHome = 0x77,
+  scanCtrlPgUp = 0x84,
+  scanF11 = 0x85,
+  scanF12 = 0x86,
+};
+
+enum PromptKind : int {
+  askText = 0,
+  askNumber = 1,
+  askDate = 2,
+  askYesNo = 5,
+};
+
+// ---------------------------------------------------------------------------------------
+// Toolkit state: one instance for the whole run.
+
+using MenuItems = std::array<BoundedString<10>, 10>;
+using MenuExplanations = std::array<BoundedString<40>, 10>;
+
+struct ToolkitState {
+  uint8_t activeColors[kRoleCount] = {};  ///< attribute per colour role; ShowText reads it
+  uint8_t colorSet[kRoleCount] = {};      ///< the colour-mode attributes
+  uint8_t monoSet[kRoleCount] = {};       ///< the monochrome attributes
+  bool colorOn = true;                    ///< activeColors holds colorSet
+  uint8_t blankAttr = 0x07;               ///< attribute found under the cursor at start-up
+  int16_t areaTop = 20;                   ///< top row of the prompt area
+  BoundedString<60> promptText;           ///< question or title line
+  BoundedString<60> helpText;             ///< help line; filled in by Ask when empty
+  BoundedString<40> helpNote;             ///< note right-aligned to end in column 77
+  BoundedString<40> errorText;            ///< pending error, shown once by the next input
+  BoundedString<60> statusText;           ///< fourth line of the prompt area
+  BoundedString<80> textAnswer;           ///< answer of a text prompt; scratch string
+  int16_t numberAnswer = 0;               ///< answer of a number prompt
+  bool yesNoAnswer = false;               ///< answer of a yes/no prompt
+  Date dateAnswer;                        ///< answer of a date prompt
+  bool dayFirst = false;                  ///< dates shown day/month/year
+  bool scrollKeys = false;                ///< command menus accept the scroll keys
+  uint8_t scrollRequest = 0;              ///< scroll key returned by the last menu
+  int16_t scrollCount = 0;                ///< count typed or fixed by that key
+  int16_t versionNumber = 120;            ///< program version times 100
+  bool started = false;                   ///< the start-up has run
+  MenuItems menuItems;                    ///< the shared command menu slots
+  MenuExplanations menuExplanations;      ///< their explanations
+};
+
+extern ToolkitState toolkit;
+
+/// Puts the toolkit state back to what it is before start-up (tests call this).
+void ResetToolkit();
+
+// ---------------------------------------------------------------------------------------
+// Screen output and colours.
+
+/// The default attributes of the colour roles.
+extern const uint8_t kDefaultColorSet[kRoleCount];
+extern const uint8_t kDefaultMonoSet[kRoleCount];
+
+/// Writes the first min(length, width) characters of s from (col,row), then blanks up to
+/// width cells, all in activeColors[role]; the cursor does not move.
+void ShowText(std::string_view s, int col, int row, int width, int role);
+/// Stores count cells from (col,row): character i with attribute i.
+void WriteCells(const uint8_t* chars, const uint8_t* attrs, int col, int row, int count);
+void ClearToLineEnd(int col, int row);
+void ClearFromRow(int row);
+void ClearScreen();
+void SetCursor(int col, int row);
+void GetCursor(int& col, int& row);
+void CursorLeft();
+/// Moves the cursor to (col,row) and makes that cell black on black.
+void HideCursor(int col, int row);
+/// n blanks in the "Data" role from the cursor; the cursor does not move.
+void BlankAtCursor(int n);
+/// Warning sounds: 1 (and above 3) error, 2 attention, 3 long low tone; 0 or below none.
+void Beep(int kind);
+void Tone(int frequency, int milliseconds);
+uint8_t ReadKey();
+/// Reads one key and, when it was extended, its scan code too.
+void WaitKey();
+bool KeyWaiting();
+void FlushKeys();
+
+struct CommandKey {
+  uint8_t ch = 0;         ///< the character, or the scan code of an extended key without code
+  uint8_t code = keyNone; ///< key code of the extended keys in the table, else 0
+};
+CommandKey ReadCommandKey();
+
+bool IsEscape(uint8_t ch);
+uint8_t UpCase(uint8_t ch);
+/// Number of decimal digits of n; 1 for n of 0 or below.
+int DigitCount(int n);
+/// 16-bit decimal value of the first n characters of s, each taken as character - '0'.
+int16_t DigitsValue(std::string_view s, int n);
+bool ColorCapable();
+/// Attribute of the cell under the cursor.
+uint8_t ReadCellAttribute();
+/// Shows a pending errorText on the row with a beep until a key is pressed, then clears it.
+void ShowPendingError(int row);
+/// Makes the colour (on) or monochrome attributes active.
+void SetColorMode(bool on);
+/// Gives the colour tables their defaults and resets the switches of the toolkit.
+void InitToolkitState();
+/// Starts the toolkit once: blank attribute, colour tables, banner.
+void StartToolkit();
+
+// ---------------------------------------------------------------------------------------
+// File services.
+
+/// The file error number of a file operation's status: on this system the file layer's
+/// own failure class, which already tells a read-only medium (16) and a missing device (5).
+int FileErrorNumber(int status);
+
+// ---------------------------------------------------------------------------------------
+// Command menus.
+
+/// Empties all ten slots of the shared menu.
+void ClearMenuSlots();
+/// Fills one slot of the shared menu.
+void SetMenuSlot(int slot, std::string_view item, std::string_view explanation);
+/// Lets the user choose one of up to ten commands in the prompt area. On return either
+/// scrollRequest is 0 and choice the chosen slot, or scrollRequest is a scroll key, or
+/// choice is negative after F8 in a "Proceed" or "Load" menu (the slot was -choice - 1).
+void CommandMenu(const MenuExplanations& explanations, const MenuItems& items, int16_t& choice);
+
+// ---------------------------------------------------------------------------------------
+// Prompted input.
+
+/// Asks for a value of the kind in the prompt area (compact: two lines). The answer is in
+/// textAnswer, numberAnswer or yesNoAnswer; escaped tells whether ESC left the field.
+void Ask(int kind, int size, bool compact, bool& escaped);
+void EditText(bool& escaped, int col, int row, BoundedString<80>& s, int size);
+void EditInteger(bool& escaped, int col, int row, int16_t& value, int size);
+void EditYesNo(bool& escaped, int col, int row, bool& answer);
+
+// ---------------------------------------------------------------------------------------
+// Dates.
+
+/// Days since 31 December 1976 (1 January 1977 is 1), in 16-bit arithmetic.
+int16_t DayNumber(const Date& date);
+/// 0-6, 0 = Sunday.
+int WeekDay(const Date& date);
+bool IsLeapYear(int year);
+/// Number of days of the month in the two-digit year.
+int MonthLength(int month, int year);
+void NextDay(Date& date);
+void PrevDay(Date& date);
+/// 8 characters, month/day/year or with dayFirst day/month/year, " 3/ 5/85".
+std::string DateText(const Date& date);
+/// The same without padding, "3/5/85".
+std::string ShortDateText(const Date& date);
+/// Weekday, month name and day, "Tue Mar 5".
+std::string LongDateText(const Date& date);
+/// Asks for dateAnswer in the layout of Ask; kind and size are not used.
+void AskDate(int kind, int size, bool compact, bool& escaped);
+void EditDate(bool& escaped, int col, int row, Date& date);
