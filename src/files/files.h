@@ -10,3 +10,5 @@
 std::string FileErrorMessage(int n);
 /// Puts the text of file error message n into the pending error.
 void ShowFileError(int n);
+/// Clears memory: a new project, neither loaded nor changed.
+void ClearCommand();

@@ -1,8 +1,8 @@
 // The file error messages that the whole program uses.
 #include <string>
 
-#include "files/files.h"
 #include "toolkit/toolkit.h"
+#include "files/files.h"
 
 std::string FileErrorMessage(int n) {
   switch (n) {
@@ -46,4 +46,6 @@ std::string FileErrorMessage(int n) {
   return "System error number " + std::to_string(n);
 }
 
-void ShowFileError(int n) { toolkit.errorText.Set(FileErrorMessage(n)); }
+void ShowFileError(int n) {
+  toolkit.errorText.Set(FileErrorMessage(n));
+}

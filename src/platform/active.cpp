@@ -15,4 +15,6 @@ Platform& ActivePlatform() {
   return *activePlatform;
 }
 
-void SetActivePlatform(Platform* p) { activePlatform = p; }
+void SetActivePlatform(Platform* p) {
+  activePlatform = p;
+}

@@ -16,8 +16,7 @@ class HeadlessPlatform : public Platform {
   /// Removes the temporary start directory with everything in it.
   ~HeadlessPlatform() override;
 
-  void WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs,
-                  int count) override;
+  void WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs, int count) override;
   Cell ReadCell(int col, int row) const override;
   void SetCursor(int col, int row) override;
   void GetCursor(int& col, int& row) const override;

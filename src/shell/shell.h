@@ -24,8 +24,9 @@ void ResetShell();
 /// The program body: starts the toolkit and the modules and alternates between the shell
 /// and the large modules until the user leaves the program.
 void RunProgram();
-/// Runs the shell until it hands over to another module or the user leaves the program.
-void RunShell(int16_t& mainChoice);
+/// Runs the shell until it hands over to another module (shell.mainChoice tells which)
+/// or the user leaves the program.
+void RunShell();
 /// Draws the main menu's status panel.
 void ShowStatusPanel();
 /// Asks a yes/no question after the attention beep; ESC answers no.

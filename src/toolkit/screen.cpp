@@ -12,7 +12,9 @@ const uint8_t kDefaultColorSet[kRoleCount] = {0x0A, 0x0E, 0x60, 0x1F, 0x0B, 0x3F
 const uint8_t kDefaultMonoSet[kRoleCount] = {0x0F, 0x0F, 0x78, 0x78, 0x0F, 0x78, 0x78, 0x0F, 0x0F,
                                              0x0F, 0x0F, 0x0F, 0x0F, 0x78, 0x0F, 0x0F, 0x0F};
 
-void ResetToolkit() { toolkit = ToolkitState{}; }
+void ResetToolkit() {
+  toolkit = ToolkitState{};
+}
 
 void WriteCells(const uint8_t* chars, const uint8_t* attrs, int col, int row, int count) {
   if (count > 0) {
@@ -82,9 +84,13 @@ void ClearScreen() {
   SetCursor(0, 0);
 }
 
-void SetCursor(int col, int row) { ActivePlatform().SetCursor(col, row); }
+void SetCursor(int col, int row) {
+  ActivePlatform().SetCursor(col, row);
+}
 
-void GetCursor(int& col, int& row) { ActivePlatform().GetCursor(col, row); }
+void GetCursor(int& col, int& row) {
+  ActivePlatform().GetCursor(col, row);
+}
 
 void CursorLeft() {
   int col = 0;
@@ -129,7 +135,9 @@ void Tone(int frequency, int milliseconds) {
   ActivePlatform().Sound(tone);
 }
 
-uint8_t ReadKey() { return ActivePlatform().ReadKey(); }
+uint8_t ReadKey() {
+  return ActivePlatform().ReadKey();
+}
 
 void WaitKey() {
   if (ReadKey() == 0) {
@@ -137,7 +145,9 @@ void WaitKey() {
   }
 }
 
-bool KeyWaiting() { return ActivePlatform().KeyWaiting(); }
+bool KeyWaiting() {
+  return ActivePlatform().KeyWaiting();
+}
 
 void FlushKeys() {
   while (KeyWaiting()) {
@@ -181,7 +191,9 @@ CommandKey ReadCommandKey() {
   return CommandKey{scan, keyNone};
 }
 
-bool IsEscape(uint8_t ch) { return ch == kEscape; }
+bool IsEscape(uint8_t ch) {
+  return ch == kEscape;
+}
 
 uint8_t UpCase(uint8_t ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
@@ -204,7 +216,9 @@ int16_t DigitsValue(std::string_view s, int n) {
   return static_cast<int16_t>(value);
 }
 
-bool ColorCapable() { return ActivePlatform().ColorCapable(); }
+bool ColorCapable() {
+  return ActivePlatform().ColorCapable();
+}
 
 uint8_t ReadCellAttribute() {
   int col = 0;
@@ -263,4 +277,6 @@ void StartToolkit() {
   SetCursor(10, 20);
 }
 
-int FileErrorNumber(int status) { return status; }
+int FileErrorNumber(int status) {
+  return status;
+}

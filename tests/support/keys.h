@@ -7,7 +7,9 @@
 
 namespace keys {
 
-inline std::string Ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string Ext(uint8_t scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 
 inline const std::string Enter = "\r";
 inline const std::string Esc = "\x1b";
@@ -23,6 +25,8 @@ inline const std::string End = Ext(0x4F);
 inline const std::string Ins = Ext(0x52);
 inline const std::string Del = Ext(0x53);
 inline const std::string CtrlLeft = Ext(0x73);
-inline std::string F(int n) { return Ext(static_cast<uint8_t>(0x3B + n - 1)); }
+inline std::string F(int n) {
+  return Ext(static_cast<uint8_t>(0x3B + n - 1));
+}
 
 }  // namespace keys

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 
 #include "platform/headless.h"
-#include "support/keys.h"
+
 #include "toolkit/toolkit.h"
+
+#include "support/keys.h"
 
 class ScreenTest : public ::testing::Test {
  protected:
