@@ -55,6 +55,7 @@ uint8_t HeadlessPlatform::ReadKey() {
     std::fflush(stderr);
     std::_Exit(3);
   }
+  screensAtRead.push_back(grid);
   uint8_t key = keys.front();
   keys.pop_front();
   return key;
@@ -66,26 +67,27 @@ void HeadlessPlatform::Sound(std::span<const ToneStep> tones) {
 
 void HeadlessPlatform::QueueKeys(std::string_view bytes) {
   keys.insert(keys.end(), bytes.begin(), bytes.end());
+  keysQueued += bytes.size();
 }
 
-std::string HeadlessPlatform::TextAt(int col, int row, int count) const {
+std::string HeadlessPlatform::TextAt(const CellGrid& g, int col, int row, int count) {
   std::string text;
   for (int i = 0; i < count && col + i < kScreenCols; ++i) {
-    text.push_back(static_cast<char>(grid.cells[row][col + i].ch));
+    text.push_back(static_cast<char>(g.cells[row][col + i].ch));
   }
   return text;
 }
 
-std::string HeadlessPlatform::RowText(int row) const {
-  std::string text = TextAt(0, row, kScreenCols);
+std::string HeadlessPlatform::RowText(const CellGrid& g, int row) {
+  std::string text = TextAt(g, 0, row, kScreenCols);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
-std::string HeadlessPlatform::ScreenText() const {
+std::string HeadlessPlatform::ScreenText(const CellGrid& g) {
   std::string screen;
   for (int row = 0; row < kScreenRows; ++row) {
-    screen += RowText(row) + "\n";
+    screen += RowText(g, row) + "\n";
   }
   return screen;
 }

@@ -28,18 +28,29 @@ class HeadlessPlatform : public Platform {
 
   /// Appends bytes to the key queue (extended keys as 0 and the scan code).
   void QueueKeys(std::string_view bytes);
+  /// The number of key bytes queued so far: the mark of the next key queued.
+  size_t KeyMark() const { return keysQueued; }
+  /// The screen as it was when the key at the mark was about to be read.
+  const CellGrid& ScreenAtKey(size_t mark) const { return screensAtRead.at(mark); }
 
   /// Row r of the screen as text, trailing blanks removed.
-  std::string RowText(int row) const;
+  std::string RowText(int row) const { return RowText(grid, row); }
   /// The whole screen as 25 lines, trailing blanks removed, each ending in a newline.
-  std::string ScreenText() const;
+  std::string ScreenText() const { return ScreenText(grid); }
   /// Text of count cells from (col,row), blanks kept.
-  std::string TextAt(int col, int row, int count) const;
+  std::string TextAt(int col, int row, int count) const { return TextAt(grid, col, row, count); }
   uint8_t AttrAt(int col, int row) const { return grid.cells[row][col].attr; }
+
+  // The same for a screen kept from earlier.
+  static std::string RowText(const CellGrid& g, int row);
+  static std::string ScreenText(const CellGrid& g);
+  static std::string TextAt(const CellGrid& g, int col, int row, int count);
 
   CellGrid grid;
   std::deque<uint8_t> keys;
   std::vector<std::vector<ToneStep>> sounds;  ///< every sound made, in order
+  std::vector<CellGrid> screensAtRead;        ///< the screen at each key read, in order
+  size_t keysQueued = 0;
   bool colorCapable = true;
   ClockDate today{6, 15, 1985};
   std::string startDir;  ///< the temporary start directory
