@@ -55,6 +55,10 @@ uint8_t HeadlessPlatform::ReadKey() {
     std::fflush(stderr);
     std::_Exit(3);
   }
+  auto action = actionsAtKey.find(screensAtRead.size());
+  if (action != actionsAtKey.end()) {
+    action->second();
+  }
   screensAtRead.push_back(grid);
   uint8_t key = keys.front();
   keys.pop_front();

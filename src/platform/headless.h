@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ class HeadlessPlatform : public Platform {
   size_t KeyMark() const { return keysQueued; }
   /// The screen as it was when the key at the mark was about to be read.
   const CellGrid& ScreenAtKey(size_t mark) const { return screensAtRead.at(mark); }
+  /// Runs the action just before the key at the mark is read.
+  void AtKey(size_t mark, std::function<void()> action) { actionsAtKey[mark] = std::move(action); }
 
   /// Row r of the screen as text, trailing blanks removed.
   std::string RowText(int row) const { return RowText(grid, row); }
@@ -51,6 +55,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::vector<ToneStep>> sounds;  ///< every sound made, in order
   std::vector<CellGrid> screensAtRead;        ///< the screen at each key read, in order
   size_t keysQueued = 0;
+  std::map<size_t, std::function<void()>> actionsAtKey;
   bool colorCapable = true;
   ClockDate today{6, 15, 1985};
   std::string startDir;  ///< the temporary start directory
