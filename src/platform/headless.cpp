@@ -62,6 +62,9 @@ uint8_t HeadlessPlatform::ReadKey() {
   screensAtRead.push_back(grid);
   uint8_t key = keys.front();
   keys.pop_front();
+  if (typedAhead > 0) {
+    --typedAhead;
+  }
   return key;
 }
 
@@ -72,6 +75,11 @@ void HeadlessPlatform::Sound(std::span<const ToneStep> tones) {
 void HeadlessPlatform::QueueKeys(std::string_view bytes) {
   keys.insert(keys.end(), bytes.begin(), bytes.end());
   keysQueued += bytes.size();
+}
+
+void HeadlessPlatform::TypeAhead(std::string_view bytes) {
+  QueueKeys(bytes);
+  typedAhead = keys.size();
 }
 
 std::string HeadlessPlatform::TextAt(const CellGrid& g, int col, int row, int count) {

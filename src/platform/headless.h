@@ -24,12 +24,16 @@ class HeadlessPlatform : public Platform {
   void GetCursor(int& col, int& row) const override;
   bool ColorCapable() const override { return colorCapable; }
   uint8_t ReadKey() override;
-  bool KeyWaiting() override { return !keys.empty(); }
+  /// Only keys marked as typed ahead are waiting: the rest of the script is typed when
+  /// the program asks for a key, as a user reads the screen before typing.
+  bool KeyWaiting() override { return typedAhead > 0 && !keys.empty(); }
   void Sound(std::span<const ToneStep> tones) override;
   ClockDate GetDate() const override { return today; }
 
   /// Appends bytes to the key queue (extended keys as 0 and the scan code).
   void QueueKeys(std::string_view bytes);
+  /// Appends bytes that count as typed already, so that KeyWaiting sees them.
+  void TypeAhead(std::string_view bytes);
   /// The number of key bytes queued so far: the mark of the next key queued.
   size_t KeyMark() const { return keysQueued; }
   /// The screen as it was when the key at the mark was about to be read.
@@ -55,6 +59,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::vector<ToneStep>> sounds;  ///< every sound made, in order
   std::vector<CellGrid> screensAtRead;        ///< the screen at each key read, in order
   size_t keysQueued = 0;
+  size_t typedAhead = 0;  ///< keys at the front of the queue that were typed ahead
   std::map<size_t, std::function<void()>> actionsAtKey;
   bool colorCapable = true;
   ClockDate today{6, 15, 1985};

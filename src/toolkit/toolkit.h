@@ -215,8 +215,8 @@ bool KeyWaiting();
 void FlushKeys();
 
 struct CommandKey {
-  uint8_t ch = 0;         ///< the character, or the scan code of an extended key without code
-  uint8_t code = keyNone; ///< key code of the extended keys in the table, else 0
+  uint8_t ch = 0;          ///< the character, or the scan code of an extended key without code
+  uint8_t code = keyNone;  ///< key code of the extended keys in the table, else 0
 };
 CommandKey ReadCommandKey();
 
@@ -266,6 +266,12 @@ void Ask(int kind, int size, bool compact, bool& escaped);
 void EditText(bool& escaped, int col, int row, BoundedString<80>& s, int size);
 void EditInteger(bool& escaped, int col, int row, int16_t& value, int size);
 void EditYesNo(bool& escaped, int col, int row, bool& answer);
+/// Draws the lines of a prompt: unless compact the prompt line; the help line with,
+/// when withHelpNote, helpNote right-aligned to end in column 77; any pending error
+/// on the error line (after it, in the compact layout, the help line again); then
+/// clears the input line, shows statusText unless compact, and hides the cursor at
+/// (79,23). Returns the row of the input line. helpText must already be filled in.
+int ShowPromptLines(bool compact, bool withHelpNote);
 
 // ---------------------------------------------------------------------------------------
 // Dates.
