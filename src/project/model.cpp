@@ -1,3 +1,163 @@
+// The project model: the job capacity and job table, a new project's values with its
+// default holidays, and the job storage that heads both job orders.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/platform.h"
+#include "toolkit/toolkit.h"
 #include "project/project.h"
 
 ProjectState project;
+
+namespace {
+
+constexpr int32_t kJobBytes = 116;  ///< a job record of 110 bytes and its table entry of 6
+constexpr int32_t kSmallMemory = 30000;
+constexpr int32_t kSmallReserve = 2900;
+constexpr int32_t kReserve = 3350;
+/// This system sets no limit on memory, so the job table always gets its full size.
+constexpr int32_t kUnlimitedMemory = std::numeric_limits<int32_t>::max();
+
+constexpr int kMonday = 1;
+constexpr int kThursday = 4;
+
+/// The next occurrence of a month and day: this year unless today's month is past the
+/// holiday's month, else the following year (99 is followed by 0).
+Date NextOccurrence(uint8_t month, uint8_t day) {
+  uint8_t year = project.today.year;
+  if (project.today.month > month) {
+    year = year == 99 ? 0 : static_cast<uint8_t>(year + 1);
+  }
+  return Date{month, day, year, 0};
+}
+
+/// The date itself when it falls on the weekday, else the first such weekday after it.
+Date OnOrAfter(Date date, int weekDay) {
+  while (WeekDay(date) != weekDay) {
+    NextDay(date);
+  }
+  return date;
+}
+
+void InsertDefaultHolidays() {
+  InsertHoliday(NextOccurrence(1, 1));
+  InsertHoliday(OnOrAfter(NextOccurrence(5, 25), kMonday));
+  InsertHoliday(NextOccurrence(7, 4));
+  InsertHoliday(OnOrAfter(NextOccurrence(9, 1), kMonday));
+  InsertHoliday(OnOrAfter(NextOccurrence(11, 22), kThursday));
+  InsertHoliday(Date{12, 25, project.today.year, 0});
+}
+
+/// Job 0, the head of both job orders: every link leads back to itself.
+JobRecord StartOfProject() {
+  JobRecord head;
+  head.name.Set("Start of project");
+  head.noPrereqs = true;
+  return head;
+}
+
+}  // namespace
+
+void ResetProject() {
+  project = ProjectState{};
+}
+
+int16_t CapacityForFreeMemory(int32_t freeBytes) {
+  int64_t reserve = freeBytes < kSmallMemory ? kSmallReserve : kReserve;
+  int64_t capacity = (static_cast<int64_t>(freeBytes) - reserve) / kJobBytes;
+  if (capacity < 0) {
+    capacity = 0;
+  }
+  if (capacity > kMaxJobCount) {
+    capacity = kMaxJobCount;
+  }
+  if (capacity > 100 && capacity < 150) {
+    capacity = 100;
+  }
+  return static_cast<int16_t>(capacity);
+}
+
+void ComputeJobCapacity() {
+  project.jobCapacity = CapacityForFreeMemory(kUnlimitedMemory);
+}
+
+void SetUpJobTable() {
+  project.jobTable.assign(static_cast<size_t>(project.jobCapacity) + 1, JobTableEntry{});
+}
+
+void NewProject() {
+  if (!project.firstStart) {
+    project.projectFileName.Clear();
+  }
+  // The header's own initial values are the new-project values of every field that does
+  // not depend on today, the currency or the program version.
+  ProjectHeader& header = project.header;
+  header = ProjectHeader{};
+  header.revisionDate = project.today;
+  header.startDate = project.today;
+  header.dateStamp = project.today;
+  header.timeScale.Set("Days");
+  header.directCostUnit.Set("K");
+  header.directCostUnit.Append(project.currencySymbol.View());
+  header.manpowerCostUnit.Set(project.currencySymbol.View());
+  for (int k = 1; k <= kSkillCount; ++k) {
+    header.skills[k].title.Set("Skill # " + std::to_string(k));
+  }
+  header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
+  InsertDefaultHolidays();
+  for (int day = 1; day <= 5; ++day) {
+    header.workingDays[day] = true;
+  }
+  header.formatVersion = toolkit.versionNumber;
+  ClearJobStore();
+}
+
+void InsertHoliday(const Date& date) {
+  ProjectHeader& header = project.header;
+  // The calendar editor refuses a holiday beyond the limit; a full list is never
+  // written past its end.
+  if (header.holidayCount >= kListLimit || header.holidayCount < 0) {
+    return;
+  }
+  int k = ++header.holidayCount;
+  while (k > 1 && DayNumber(header.holidays[k - 1]) > DayNumber(date)) {
+    header.holidays[k] = header.holidays[k - 1];
+    --k;
+  }
+  header.holidays[k] = date;
+}
+
+std::string SingularUnit(std::string_view text) {
+  std::string unit(text);
+  unit.erase(unit.find_last_not_of(' ') + 1);
+  if (!unit.empty() && (unit.back() == 's' || unit.back() == 'S')) {
+    unit.pop_back();
+  }
+  return unit;
+}
+
+void ClearJobStore() {
+  JobRecord head = StartOfProject();
+  for (JobTableEntry& entry : project.jobTable) {
+    entry.position = 0;
+    entry.inUse = false;
+  }
+  if (!project.jobTable.empty()) {
+    project.jobTable[0] = JobTableEntry{head, 0, true};
+  }
+  project.workCopy = head;
+  project.workCopy.name.Clear();
+  project.maxJobNumber = project.jobCapacity;
+  project.jobCount = 0;
+}
+
+Date DateFromClock() {
+  ClockDate clock = ActivePlatform().GetDate();
+  int year = clock.year - 1900;
+  if (year > 99) {
+    year -= 100;
+  }
+  return Date{static_cast<uint8_t>(clock.month), static_cast<uint8_t>(clock.day),
+              static_cast<uint8_t>(year), 0};
+}

@@ -10,6 +10,7 @@
 // Files: model.cpp (the model and NewProject), settings.cpp (ZENTROV.WRK).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -154,6 +155,10 @@ constexpr const char* kSettingsFileName = "ZENTROV.WRK";
 /// Reads ZENTROV.WRK from the start directory, or takes the defaults and asks whether
 /// the monitor shows colour.
 void ReadSettings();
+/// Takes the settings from the bytes of a settings file (size bytes, any content) and
+/// returns true, or takes the defaults with monochrome attributes and returns false when
+/// the bytes hold no valid record. Asks nothing.
+bool DecodeSettings(const uint8_t* bytes, size_t size);
 /// Writes ZENTROV.WRK; the result is a file error number, 0 when it worked.
 [[nodiscard]] int WriteSettings();
 /// The settings record of the current values, byte for byte.
