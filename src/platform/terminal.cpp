@@ -1,13 +1,528 @@
+#define NCURSES_WIDECHAR 1
+
 #include "platform/terminal.h"
 
-bool TerminalPlatform::Open() { return false; }
-void TerminalPlatform::Close() {}
-void TerminalPlatform::WriteCells(int, int, const uint8_t*, const uint8_t*, int) {}
-Cell TerminalPlatform::ReadCell(int, int) const { return Cell{}; }
-void TerminalPlatform::SetCursor(int, int) {}
-void TerminalPlatform::GetCursor(int& col, int& row) const { col = row = 0; }
-bool TerminalPlatform::ColorCapable() const { return false; }
-uint8_t TerminalPlatform::ReadKey() { return 0; }
-bool TerminalPlatform::KeyWaiting() { return false; }
-void TerminalPlatform::Sound(std::span<const ToneStep>) {}
-ClockDate TerminalPlatform::GetDate() const { return ClockDate{1, 1, 1985}; }
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <curses.h>
+#include <cwchar>
+#include <langinfo.h>
+#include <signal.h>
+#include <string_view>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kEscapeTailLimit = 16;
+constexpr int kEscapeDelayMs = 25;
+constexpr std::string_view kSizeNotice = "The terminal is too small: Zentrova needs 80x25.";
+
+/// What it takes to give the terminal back from a signal handler, where only
+/// async-signal-safe calls may be made: the terminal modes from before the program took
+/// it over and the control sequences that end the full-screen mode.
+struct SignalRestore {
+  termios savedModes{};
+  bool haveModes = false;
+  char sequence[256] = {};
+  size_t length = 0;
+  volatile sig_atomic_t active = 0;
+};
+
+/// The state of the one terminal session of the program.
+struct TerminalSession {
+  SCREEN* screen = nullptr;
+  TerminalPlatform* open = nullptr;  ///< closed at exit when the program did not close it
+  bool exitHookSet = false;
+  SignalRestore restore;
+};
+
+TerminalSession session;
+
+void RestoreFromSignal() {
+  SignalRestore& restore = session.restore;
+  if (restore.active == 0) {
+    return;
+  }
+  restore.active = 0;
+  ssize_t written = write(STDOUT_FILENO, restore.sequence, restore.length);
+  static_cast<void>(written);  // nothing more can be done about a terminal that is gone
+  if (restore.haveModes) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &restore.savedModes);
+  }
+}
+
+/// The terminal went away: that is the end of input.
+void OnHangup(int) {
+  RestoreFromSignal();
+  _exit(1);
+}
+
+/// Termination and fatal signals: the terminal is given back, then the signal takes its
+/// default course.
+void OnEndingSignal(int sig) {
+  RestoreFromSignal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void SetSignalHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(sig, &action, nullptr);
+}
+
+/// Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, never signals.
+void IgnoreKeyboardSignals() {
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  signal(SIGTSTP, SIG_IGN);
+}
+
+void InstallEndingSignals() {
+  SetSignalHandler(SIGHUP, OnHangup);
+  for (int sig : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    SetSignalHandler(sig, OnEndingSignal);
+  }
+}
+
+void AppendCapability(SignalRestore& restore, const char* text) {
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return;
+  }
+  size_t size = std::strlen(text);
+  if (restore.length + size <= sizeof restore.sequence) {
+    std::memcpy(restore.sequence + restore.length, text, size);
+    restore.length += size;
+  }
+}
+
+/// Prepares the sequences a signal handler writes: normal video, the cursor on the last
+/// line and visible, the keypad and the screen back in their normal modes.
+void PrepareSignalRestore() {
+  SignalRestore& restore = session.restore;
+  restore.active = 0;
+  restore.length = 0;
+  AppendCapability(restore, tigetstr("sgr0"));
+  const char* move = tigetstr("cup");
+  if (move != nullptr && move != reinterpret_cast<const char*>(-1)) {
+    AppendCapability(restore, tiparm(move, LINES - 1, 0));
+  }
+  AppendCapability(restore, tigetstr("cnorm"));
+  AppendCapability(restore, tigetstr("rmkx"));
+  AppendCapability(restore, tigetstr("rmcup"));
+  restore.active = 1;
+}
+
+void CloseAtExit() {
+  if (session.open != nullptr) {
+    session.open->Close();
+  }
+}
+
+/// NO_COLOR, when set to anything, asks programs not to use colours.
+bool ColoursRefused() {
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor != nullptr && noColor[0] != '\0';
+}
+
+/// Starts the colours of the terminal, when it has them and they are wanted.
+ColourDepth StartColours() {
+  if (!has_colors() || ColoursRefused() || start_color() == ERR) {
+    return ColourDepth::none;
+  }
+  if (COLORS >= 16) {
+    return ColourDepth::sixteen;
+  }
+  return COLORS >= 8 ? ColourDepth::eight : ColourDepth::none;
+}
+
+bool LocaleIsUtf8() {
+  std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+/// A PC cursor has the foreground colour of its cell: on a cell whose foreground equals
+/// its background it cannot be seen.
+bool CursorVisibleOn(uint8_t attr) {
+  return (attr & 0x0F) != ((attr >> 4) & 0x07);
+}
+
+attr_t VideoAttributes(const TerminalLook& look) {
+  attr_t video = A_NORMAL;
+  video |= look.bold ? A_BOLD : A_NORMAL;
+  video |= look.blink ? A_BLINK : A_NORMAL;
+  video |= look.reverse ? A_REVERSE : A_NORMAL;
+  video |= look.underline ? A_UNDERLINE : A_NORMAL;
+  return video;
+}
+
+}  // namespace
+
+bool TerminalPlatform::Open() {
+  if (open) {
+    return true;
+  }
+  std::setlocale(LC_ALL, "");
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    std::perror("ztk: the current directory");
+    return false;
+  }
+  SetStartDirectory(directory);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fputs("ztk: standard input and output must be a terminal\n", stderr);
+    return false;
+  }
+  session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
+  IgnoreKeyboardSignals();  // before the terminal is set up, so that curses leaves them so
+  session.screen = newterm(nullptr, stdout, stdin);
+  if (session.screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "ztk: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    return false;
+  }
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMs);
+  depth = StartColours();
+  ChooseGlyphs(LocaleIsUtf8());
+  ctrlKeys = BindKeySequences();
+
+  grid = CellGrid{};
+  held = HeldKeys{};
+  for (auto& row : pairs) {
+    for (int16_t& pair : row) {
+      pair = 0;
+    }
+  }
+  nextPair = 1;
+  cursorShown = true;
+  tooSmall = LINES < kScreenRows || COLS < kScreenCols;
+  repaintAll = true;
+  open = true;
+
+  session.open = this;
+  if (!session.exitHookSet) {
+    session.exitHookSet = std::atexit(CloseAtExit) == 0;
+  }
+  PrepareSignalRestore();
+  InstallEndingSignals();
+  return true;
+}
+
+void TerminalPlatform::Close() {
+  if (!open) {
+    return;
+  }
+  open = false;
+  session.restore.active = 0;
+  session.open = nullptr;
+  endwin();
+  delscreen(session.screen);
+  session.screen = nullptr;
+}
+
+void TerminalPlatform::ChooseGlyphs(bool unicode) {
+  for (int ch = 0; ch < 256; ++ch) {
+    auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    if (unicode && wcwidth(wide) == 1) {
+      glyphs[ch] = Glyph{wide, false};
+    } else {
+      Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
+      glyphs[ch] = Glyph{static_cast<wchar_t>(fallback.ch), fallback.lineDrawing};
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid and the cursor.
+
+void TerminalPlatform::WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs,
+                                  int count) {
+  if (row < 0 || row >= kScreenRows) {
+    return;
+  }
+  for (int i = 0; i < count && col + i < kScreenCols; ++i) {
+    if (col + i < 0) {
+      continue;
+    }
+    Cell& cell = grid.cells[row][col + i];
+    if (cell.ch != chars[i] || cell.attr != attrs[i]) {
+      cell = Cell{chars[i], attrs[i]};
+      MarkDirty(row, col + i);
+    }
+  }
+}
+
+Cell TerminalPlatform::ReadCell(int col, int row) const {
+  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
+    return Cell{};
+  }
+  return grid.cells[row][col];
+}
+
+void TerminalPlatform::SetCursor(int col, int row) {
+  grid.cursorCol = col;
+  grid.cursorRow = row;
+}
+
+void TerminalPlatform::GetCursor(int& col, int& row) const {
+  col = grid.cursorCol;
+  row = grid.cursorRow;
+}
+
+bool TerminalPlatform::ColorCapable() const {
+  return depth != ColourDepth::none;
+}
+
+void TerminalPlatform::MarkDirty(int row, int col) {
+  if (col < dirtyFrom[row]) {
+    dirtyFrom[row] = col;
+  }
+  if (col > dirtyTo[row]) {
+    dirtyTo[row] = col;
+  }
+}
+
+void TerminalPlatform::MarkAllDirty() {
+  for (int row = 0; row < kScreenRows; ++row) {
+    dirtyFrom[row] = 0;
+    dirtyTo[row] = kScreenCols - 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bringing the terminal up to date. Nothing is drawn into curses between two refreshes,
+// so that reading input never draws either.
+
+void TerminalPlatform::HandleResize() {
+  tooSmall = LINES < kScreenRows || COLS < kScreenCols;
+  repaintAll = true;
+  PrepareSignalRestore();
+}
+
+void TerminalPlatform::Refresh() {
+  bool cursorVisible = false;
+  if (tooSmall) {
+    ShowSizeNotice();
+  } else {
+    if (repaintAll) {
+      repaintAll = false;
+      werase(stdscr);
+      clearok(stdscr, TRUE);
+      MarkAllDirty();
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+      PaintRow(row);
+    }
+    cursorVisible = PlaceCursor();
+  }
+  if (!cursorVisible) {
+    ShowCursor(false);  // hidden before anything moves
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (cursorVisible) {
+    ShowCursor(true);  // shown once it stands where it belongs
+  }
+}
+
+void TerminalPlatform::ShowSizeNotice() {
+  werase(stdscr);
+  int shown =
+      static_cast<int>(kSizeNotice.size()) < COLS ? static_cast<int>(kSizeNotice.size()) : COLS;
+  mvwaddnstr(stdscr, 0, 0, kSizeNotice.data(), shown);
+  repaintAll = true;
+}
+
+void TerminalPlatform::PaintRow(int row) {
+  if (dirtyFrom[row] > dirtyTo[row]) {
+    return;
+  }
+  cchar_t cells[kScreenCols];
+  int count = 0;
+  for (int col = dirtyFrom[row]; col <= dirtyTo[row]; ++col) {
+    const Cell& cell = grid.cells[row][col];
+    TerminalLook look = LookOfAttribute(cell.attr, depth);
+    const Glyph& glyph = glyphs[look.blank ? ' ' : cell.ch];
+    attr_t video = VideoAttributes(look) | (glyph.lineDrawing ? A_ALTCHARSET : A_NORMAL);
+    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(look.fg, look.bg);
+    const wchar_t text[2] = {glyph.ch, L'\0'};
+    setcchar(&cells[count++], text, video, pair, nullptr);
+  }
+  // Writing a run of cells moves no cursor and wraps no line, so the last cell of the
+  // last row is written like any other.
+  mvwadd_wchnstr(stdscr, row, dirtyFrom[row], cells, count);
+  dirtyFrom[row] = kScreenCols;
+  dirtyTo[row] = -1;
+}
+
+bool TerminalPlatform::PlaceCursor() {
+  int col = grid.cursorCol;
+  int row = grid.cursorRow;
+  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
+    return false;
+  }
+  wmove(stdscr, row, col);
+  return CursorVisibleOn(grid.cells[row][col].attr);
+}
+
+void TerminalPlatform::ShowCursor(bool shown) {
+  if (shown != cursorShown) {
+    cursorShown = shown;
+    curs_set(shown ? 1 : 0);
+  }
+}
+
+int16_t TerminalPlatform::PairOf(int fg, int bg) {
+  int16_t& pair = pairs[fg][bg];
+  if (pair == 0 && nextPair < COLOR_PAIRS) {
+    if (init_pair(nextPair, static_cast<int16_t>(fg), static_cast<int16_t>(bg)) == OK) {
+      pair = nextPair++;
+    }
+  }
+  return pair;  // 0, the terminal's own colours, when no more pairs can be made
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys.
+
+uint8_t TerminalPlatform::ReadKey() {
+  while (!KeyReady()) {
+    Refresh();
+    ReadInput(true);
+  }
+  return TakeHeldByte();
+}
+
+bool TerminalPlatform::KeyWaiting() {
+  while (!KeyReady() && ReadInput(false)) {
+  }
+  return KeyReady();
+}
+
+void TerminalPlatform::HoldKey(const PcKey& key) {
+  if (held.count + key.count > HeldKeys::capacity) {
+    return;  // typed far ahead while the terminal was too small
+  }
+  for (int i = 0; i < key.count; ++i) {
+    held.bytes[(held.first + held.count) % HeldKeys::capacity] = key.bytes[i];
+    ++held.count;
+  }
+}
+
+uint8_t TerminalPlatform::TakeHeldByte() {
+  uint8_t byte = held.bytes[held.first];
+  held.first = (held.first + 1) % HeldKeys::capacity;
+  --held.count;
+  return byte;
+}
+
+TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput& input) {
+  wtimeout(stdscr, wait ? -1 : 0);
+  for (;;) {
+    wint_t ch = 0;
+    errno = 0;
+    int got = wget_wch(stdscr, &ch);
+    if (got == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        return InputKind::resize;
+      }
+      input = TerminalInput{static_cast<int>(ch), true};
+      return InputKind::key;
+    }
+    if (got == OK) {
+      input = TerminalInput{static_cast<int>(ch), false};
+      return InputKind::key;
+    }
+    if (!wait) {
+      return InputKind::none;
+    }
+    if (errno != EINTR) {
+      EndOfInput();
+    }
+  }
+}
+
+bool TerminalPlatform::ReadInput(bool wait) {
+  TerminalInput input;
+  switch (NextInput(wait, input)) {
+    case InputKind::none:
+      return false;
+    case InputKind::resize:
+      HandleResize();
+      return true;
+    case InputKind::key:
+      break;
+  }
+  if (!input.isKeyCode && input.code == kEscape) {
+    ReadEscapeTail();
+  } else {
+    HoldKey(DecodeTerminalKey(input, ctrlKeys));
+  }
+  return true;
+}
+
+// An Esc that curses hands over followed at once by more input starts a key sequence that
+// the terminal description does not know (Shift with an arrow under a weak description,
+// for example). Such a key has no PC counterpart and is dropped whole; anything else is
+// an Esc of its own followed by the keys that came with it.
+void TerminalPlatform::ReadEscapeTail() {
+  TerminalInput tail[kEscapeTailLimit];
+  int count = 0;
+  EscapeTail kind = EscapeTail::partial;
+  while (kind == EscapeTail::partial && count < kEscapeTailLimit) {
+    InputKind got = NextInput(false, tail[count]);
+    if (got == InputKind::resize) {
+      HandleResize();
+    }
+    if (got != InputKind::key) {
+      break;
+    }
+    ++count;
+    kind = ClassifyEscapeTail(tail, count);
+  }
+  if (kind == EscapeTail::sequence) {
+    return;
+  }
+  HoldKey(DecodeTerminalKey(TerminalInput{kEscape, false}, ctrlKeys));
+  for (int i = 0; i < count; ++i) {
+    HoldKey(DecodeTerminalKey(tail[i], ctrlKeys));
+  }
+}
+
+void TerminalPlatform::EndOfInput() {
+  Close();
+  std::exit(1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Speaker and clock.
+
+void TerminalPlatform::Sound(std::span<const ToneStep>) {
+  beep();  // the terminal bell, once, without waiting for the tones' length
+}
+
+ClockDate TerminalPlatform::GetDate() const {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return ClockDate{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+}

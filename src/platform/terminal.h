@@ -1,20 +1,28 @@
 // The terminal platform of the real program: the 80x25 grid drawn through ncursesw in
 // the user's terminal, raw keys decoded to PC key codes, the terminal bell, the local
 // clock. The terminal is restored on every way out.
+//
+// The program writes into a copy of the grid held here; the terminal is brought up to
+// date from it just before a key is waited for, and repainted whole after a resize.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/platform.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_keys.h"
 
 class TerminalPlatform : public Platform {
  public:
+  ~TerminalPlatform() override { Close(); }
+
   /// Takes over the terminal and makes the current directory the start directory; false
   /// (with a message on stderr) when that is not possible.
   bool Open();
   /// Gives the terminal back in its normal mode; safe to call more than once.
   void Close();
 
-  void WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs,
-                  int count) override;
+  void WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs, int count) override;
   Cell ReadCell(int col, int row) const override;
   void SetCursor(int col, int row) override;
   void GetCursor(int& col, int& row) const override;
@@ -23,4 +31,55 @@ class TerminalPlatform : public Platform {
   bool KeyWaiting() override;
   void Sound(std::span<const ToneStep> tones) override;
   ClockDate GetDate() const override;
+
+ private:
+  /// How a code page 437 byte is drawn in the terminal's locale.
+  struct Glyph {
+    wchar_t ch = L' ';
+    bool lineDrawing = false;  ///< ch selects a character of the line-drawing set
+  };
+
+  /// PC key bytes decoded but not yet read: the scan code after a 0, and the keys typed
+  /// while the terminal is too small.
+  struct HeldKeys {
+    static constexpr int capacity = 64;
+    uint8_t bytes[capacity] = {};
+    int first = 0;
+    int count = 0;
+  };
+
+  enum class InputKind : uint8_t { none, key, resize };
+
+  void ChooseGlyphs(bool unicode);
+  void MarkDirty(int row, int col);
+  void MarkAllDirty();
+  void HandleResize();
+  void Refresh();
+  void ShowSizeNotice();
+  void PaintRow(int row);
+  bool PlaceCursor();
+  void ShowCursor(bool shown);
+  int16_t PairOf(int fg, int bg);
+
+  bool KeyReady() const { return !tooSmall && held.count > 0; }
+  void HoldKey(const PcKey& key);
+  uint8_t TakeHeldByte();
+  InputKind NextInput(bool wait, TerminalInput& input);
+  bool ReadInput(bool wait);
+  void ReadEscapeTail();
+  [[noreturn]] void EndOfInput();
+
+  CellGrid grid;
+  bool open = false;
+  ColourDepth depth = ColourDepth::none;
+  Glyph glyphs[256];
+  CtrlKeyCodes ctrlKeys;
+  HeldKeys held;
+  bool tooSmall = false;            ///< the terminal cannot show the whole grid
+  bool repaintAll = true;           ///< the terminal is cleared and the grid drawn anew
+  bool cursorShown = true;          ///< the terminal cursor is visible
+  int dirtyFrom[kScreenRows] = {};  ///< first changed column of a row since the last refresh
+  int dirtyTo[kScreenRows] = {};    ///< last one; below dirtyFrom when nothing changed
+  int16_t pairs[16][8] = {};        ///< colour pair of (fg, bg); 0 until made
+  int16_t nextPair = 1;
 };

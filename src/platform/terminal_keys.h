@@ -1,0 +1,45 @@
+// Terminal keys to PC keys. The terminal delivers characters and the key codes of its
+// terminal description; the program sees PC keys: a character, or a 0 byte followed by
+// the scan code of an extended key. Keys without a PC counterpart are dropped.
+#pragma once
+
+#include <cstdint>
+
+/// One input of the terminal: a character, or a key code of the terminal description.
+struct TerminalInput {
+  int code = 0;
+  bool isKeyCode = false;  ///< code is a key code, not a character
+};
+
+/// The key codes of the Ctrl keys. The terminal description numbers them when the
+/// terminal is opened; 0 means the key is not known.
+struct CtrlKeyCodes {
+  int left = 0;
+  int right = 0;
+  int home = 0;
+  int end = 0;
+  int pageUp = 0;
+  int pageDown = 0;
+};
+
+/// The PC key an input stands for: no bytes (dropped), a character, or 0 and a scan code.
+struct PcKey {
+  uint8_t count = 0;
+  uint8_t bytes[2] = {};
+};
+
+PcKey DecodeTerminalKey(TerminalInput input, const CtrlKeyCodes& ctrl);
+
+/// What the inputs that arrived at once after an Esc make of it.
+enum class EscapeTail : uint8_t {
+  partial,   ///< so far the start of a key sequence; the next input decides
+  sequence,  ///< a whole key sequence that the terminal description does not know
+  other,     ///< no key sequence: the Esc is a key of its own
+};
+
+EscapeTail ClassifyEscapeTail(const TerminalInput* tail, int count);
+
+/// Finds the Ctrl key codes in the terminal description (numbering those it lacks) and
+/// binds the sequences of common terminals that a weaker description may not list.
+/// Needs the open terminal.
+CtrlKeyCodes BindKeySequences();
