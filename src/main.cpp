@@ -1,6 +1,5 @@
 // The program body: takes over the terminal, then runs the program until Exit.
 #include "platform/terminal.h"
-
 #include "shell/shell.h"
 
 int main() {

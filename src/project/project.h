@@ -18,8 +18,8 @@
 
 constexpr int kSkillCount = 9;
 constexpr int kPrereqCount = 9;
-constexpr int kListLimit = 24;      ///< holidays and nonworking weeks
-constexpr int kMaxJobCount = 300;   ///< the most jobs a project can hold
+constexpr int kListLimit = 24;     ///< holidays and nonworking weeks
+constexpr int kMaxJobCount = 300;  ///< the most jobs a project can hold
 
 struct SkillRecord {
   BoundedString<20> title;  ///< "Occupation"
@@ -42,9 +42,9 @@ struct ProjectHeader {
   SkillRecord skills[kSkillCount + 1];  ///< skills 1-9; entry 0 is not used
   Date revisionDate;
   int16_t revisionNumber = 0;
-  bool projectLoaded = false;   ///< read from or written to a file
-  bool projectChanged = false;  ///< has changes that are not saved
-  bool workingDays[7] = {};     ///< Sunday first
+  bool projectLoaded = false;     ///< read from or written to a file
+  bool projectChanged = false;    ///< has changes that are not saved
+  bool workingDays[7] = {};       ///< Sunday first
   Date holidays[kListLimit + 1];  ///< holidays 1-24, ascending; entry 0 is not used
   int16_t holidayCount = 0;
   Date nonworkingWeeks[kListLimit + 1];  ///< first days of weeks off 1-24, ascending
@@ -118,9 +118,9 @@ struct ProjectState {
   BoundedString<80> dataPath;
   BoundedString<80> projectFileName;
   int16_t fileError = 0;
-  bool firstStart = true;       ///< until the start-up form has been left
+  bool firstStart = true;  ///< until the start-up form has been left
   PrinterSetup printerSetup;
-  bool nameEachPage = false;    ///< graph report: names on every page
+  bool nameEachPage = false;          ///< graph report: names on every page
   bool reservedSettingsFlag = false;  ///< kept from settings file to settings file
 };
 

@@ -217,8 +217,8 @@ TEST(FileClasses, ErrnoValuesMapOntoTheFileClasses) {
   };
   const Case cases[] = {
       {ENOENT, 10}, {EACCES, 11}, {EPERM, 11}, {EEXIST, 11},      {EISDIR, 1}, {EROFS, 16},
-      {ENOSPC, 8},  {EDQUOT, 8},  {EIO, 4},    {ENAMETOOLONG, 7}, {EBUSY, 12},  {ETXTBSY, 12},
-      {ENOTDIR, 2}, {ENXIO, 5},   {ENODEV, 5}, {EINVAL, 1},       {EMFILE, 1},  {0, 1},
+      {ENOSPC, 8},  {EDQUOT, 8},  {EIO, 4},    {ENAMETOOLONG, 7}, {EBUSY, 12}, {ETXTBSY, 12},
+      {ENOTDIR, 2}, {ENXIO, 5},   {ENODEV, 5}, {EINVAL, 1},       {EMFILE, 1}, {0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileClassOfErrno(c.err), c.expected) << c.err;

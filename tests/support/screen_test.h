@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "platform/headless.h"
-
 #include "toolkit/toolkit.h"
-
 #include "support/keys.h"
 
 class ScreenTest : public ::testing::Test {
