@@ -33,10 +33,7 @@ void HeadlessPlatform::WriteCells(int col, int row, const uint8_t* chars, const 
 }
 
 Cell HeadlessPlatform::ReadCell(int col, int row) const {
-  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
-    return Cell{};
-  }
-  return grid.cells[row][col];
+  return grid.At(col, row);
 }
 
 void HeadlessPlatform::SetCursor(int col, int row) {

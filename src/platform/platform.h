@@ -46,6 +46,14 @@ struct CellGrid {
   Cell cells[kScreenRows][kScreenCols];
   int cursorCol = 0;
   int cursorRow = 0;
+
+  /// The cell at (col,row); a blank in attribute 07h for a place off the screen.
+  Cell At(int col, int row) const {
+    if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
+      return Cell{};
+    }
+    return cells[row][col];
+  }
 };
 
 class Platform {

@@ -272,10 +272,7 @@ void TerminalPlatform::WriteCells(int col, int row, const uint8_t* chars, const 
 }
 
 Cell TerminalPlatform::ReadCell(int col, int row) const {
-  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
-    return Cell{};
-  }
-  return grid.cells[row][col];
+  return grid.At(col, row);
 }
 
 void TerminalPlatform::SetCursor(int col, int row) {

@@ -190,17 +190,8 @@ size_t ReadSettingsFile(Record& record) {
 
 /// Asks whether the monitor shows colour; yes makes the colour attributes active.
 void AskColorMonitor() {
-  toolkit.statusText.Set("Color monitor setup");
-  toolkit.promptText.Set("Are you using a color monitor?");
   toolkit.areaTop = 20;
-  ClearFromRow(20);
-  Beep(1);
-  toolkit.errorText.Clear();
-  toolkit.helpText.Clear();
-  toolkit.yesNoAnswer = false;
-  bool escaped = false;
-  Ask(askYesNo, 0, false, escaped);
-  if (!escaped && toolkit.yesNoAnswer) {
+  if (AskYesNoQuestion("Color monitor setup", "Are you using a color monitor?", 1)) {
     SetColorMode(true);
   }
 }

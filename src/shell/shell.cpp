@@ -355,16 +355,7 @@ void ShowStatusPanel() {
 }
 
 bool AskConfirm(std::string_view statusLine, std::string_view question) {
-  toolkit.statusText.Set(statusLine);
-  toolkit.promptText.Set(question);
-  ClearFromRow(toolkit.areaTop);
-  Beep(2);
-  toolkit.errorText.Clear();
-  toolkit.helpText.Clear();
-  toolkit.yesNoAnswer = false;
-  bool escaped = false;
-  Ask(askYesNo, 0, false, escaped);
-  return toolkit.yesNoAnswer;
+  return AskYesNoQuestion(statusLine, question, 2);
 }
 
 void ToggleColorMode() {

@@ -132,6 +132,19 @@ void Ask(int kind, int size, bool compact, bool& escaped) {
   }
 }
 
+bool AskYesNoQuestion(std::string_view statusLine, std::string_view question, int beepKind) {
+  toolkit.statusText.Set(statusLine);
+  toolkit.promptText.Set(question);
+  ClearFromRow(toolkit.areaTop);
+  Beep(beepKind);
+  toolkit.errorText.Clear();
+  toolkit.helpText.Clear();
+  toolkit.yesNoAnswer = false;
+  bool escaped = false;
+  Ask(askYesNo, 0, false, escaped);
+  return toolkit.yesNoAnswer;
+}
+
 void EditText(bool& escaped, int col, int row, BoundedString<80>& s, int size) {
   escaped = false;
   const std::string old = s.Str();

@@ -263,6 +263,9 @@ void CommandMenu(const MenuExplanations& explanations, const MenuItems& items, i
 /// Asks for a value of the kind in the prompt area (compact: two lines). The answer is in
 /// textAnswer, numberAnswer or yesNoAnswer; escaped tells whether ESC left the field.
 void Ask(int kind, int size, bool compact, bool& escaped);
+/// Asks a yes/no question with the status line below it: the prompt area is cleared, the
+/// beep of the kind sounds, and the answer starts at no, so ESC answers no.
+bool AskYesNoQuestion(std::string_view statusLine, std::string_view question, int beepKind);
 void EditText(bool& escaped, int col, int row, BoundedString<80>& s, int size);
 void EditInteger(bool& escaped, int col, int row, int16_t& value, int size);
 void EditYesNo(bool& escaped, int col, int row, bool& answer);

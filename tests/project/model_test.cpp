@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "project/project.h"
+#include "support/dates.h"
 #include "support/screen_test.h"
 
 namespace {
-
-Date D(int month, int day, int year) {
-  return Date{static_cast<uint8_t>(month), static_cast<uint8_t>(day), static_cast<uint8_t>(year),
-              0};
-}
 
 std::string Text(const Date& d) {
   return std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);

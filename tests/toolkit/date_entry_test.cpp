@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dates.h"
 #include "support/screen_test.h"
 
 static void PrintTo(const Date& d, std::ostream* os) {
@@ -11,14 +12,6 @@ static void PrintTo(const Date& d, std::ostream* os) {
 namespace {
 
 using namespace keys;
-
-Date D(int month, int day, int year) {
-  Date date;
-  date.month = static_cast<uint8_t>(month);
-  date.day = static_cast<uint8_t>(day);
-  date.year = static_cast<uint8_t>(year);
-  return date;
-}
 
 const Date kMay3 = D(5, 3, 85);
 

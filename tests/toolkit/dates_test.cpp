@@ -1,3 +1,5 @@
+#include "support/dates.h"
+
 #include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -10,14 +12,6 @@ static void PrintTo(const Date& d, std::ostream* os) {
 }
 
 namespace {
-
-Date D(int month, int day, int year) {
-  Date date;
-  date.month = static_cast<uint8_t>(month);
-  date.day = static_cast<uint8_t>(day);
-  date.year = static_cast<uint8_t>(year);
-  return date;
-}
 
 std::string Shown(const Date& d) {
   return ::testing::PrintToString(d);
