@@ -10,9 +10,6 @@ namespace {
 constexpr int kSlotCount = 10;
 constexpr int kSlotsPerRow = 5;
 constexpr int kSlotWidth = 16;
-constexpr int kLineWidth = 79;
-constexpr int kHiddenCol = 79;
-constexpr int kHiddenRow = 23;
 constexpr uint8_t keyF8 = keyF1 + 7;
 constexpr uint8_t keyF9 = keyF1 + 8;
 constexpr int16_t kCountLimit = 1000;  ///< digits add to the count only while it is below
@@ -50,7 +47,7 @@ void ShowSlot(const MenuItems& items, int slot, int top, int role) {
 
 /// The fourth line of the menu: statusText and, when the scroll keys are on, their hint.
 void ShowStatusLine(int top) {
-  ShowText(toolkit.statusText.View(), 0, top + 3, kLineWidth, roleInfo);
+  ShowText(toolkit.statusText.View(), 0, top + 3, kPromptLineWidth, roleInfo);
   if (toolkit.scrollKeys) {
     ShowText("(or F9 F10 PgUp PgDn Home End)", 48, top + 3, 30, roleInfo);
   }
@@ -60,7 +57,7 @@ void ShowStatusLine(int top) {
 /// that was current to the one that is.
 void ShowCurrentSlot(const MenuExplanations& explanations, const MenuItems& items, int previous,
                      int current, int top) {
-  ShowText(explanations[current].View(), 0, top, kLineWidth, roleInfo);
+  ShowText(explanations[current].View(), 0, top, kPromptLineWidth, roleInfo);
   int noteLength = toolkit.helpNote.length;
   ShowText(toolkit.helpNote.View(), 78 - noteLength, top, noteLength, roleInfo);
   ShowSlot(items, previous, top, roleNormal);
@@ -69,7 +66,7 @@ void ShowCurrentSlot(const MenuExplanations& explanations, const MenuItems& item
 
 void ShowScrollCount(int top) {
   std::string line = "U, D, L & R will scroll " + std::to_string(toolkit.scrollCount) + " units   ";
-  ShowText(line, 0, top + 3, kLineWidth, roleInfo);
+  ShowText(line, 0, top + 3, kPromptLineWidth, roleInfo);
 }
 
 /// F8 switches the colours only in the menus that start the program and load a project.
@@ -179,13 +176,13 @@ void CommandMenu(const MenuExplanations& explanations, const MenuItems& items, i
     }
     if (!toolkit.errorText.Empty()) {
       ShowPendingError(top + 3);
-      HideCursor(kHiddenCol, kHiddenRow);
+      HideCursor(kHiddenCursorCol, kHiddenCursorRow);
       ShowStatusLine(top);
     }
     if (toolkit.scrollKeys && toolkit.scrollCount > 0) {
       ShowScrollCount(top);
     }
-    HideCursor(kHiddenCol, kHiddenRow);
+    HideCursor(kHiddenCursorCol, kHiddenCursorRow);
     CommandKey key = ReadCommandKey();
     key.ch = UpCase(key.ch);
     if (key.code == keyF8 && IsColourSwitchMenu(items) && ColorCapable()) {

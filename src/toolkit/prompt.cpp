@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int kLineWidth = 79;
-constexpr int kHiddenCol = 79;
-constexpr int kHiddenRow = 23;
-
 bool IsPrintable(uint8_t ch) {
   return ch >= 32 && ch <= 126;
 }
@@ -39,7 +35,7 @@ void ShowYesNo(bool answer, int col, int row) {
 }
 
 void ShowHelpLine(int row, bool withHelpNote) {
-  ShowText(toolkit.helpText.View(), 0, row, kLineWidth, roleInfo);
+  ShowText(toolkit.helpText.View(), 0, row, kPromptLineWidth, roleInfo);
   if (withHelpNote) {
     int noteLength = toolkit.helpNote.length;
     ShowText(toolkit.helpNote.View(), 78 - noteLength, row, noteLength, roleInfo);
@@ -100,7 +96,7 @@ int ShowPromptLines(bool compact, bool withHelpNote) {
   const int inputRow = compact ? top + 3 : top + 2;
   const int errorRow = compact ? top : top + 3;
   if (!compact) {
-    ShowText(toolkit.promptText.View(), 0, top, kLineWidth, roleInfo);
+    ShowText(toolkit.promptText.View(), 0, top, kPromptLineWidth, roleInfo);
   }
   ShowHelpLine(helpRow, withHelpNote);
   if (!toolkit.errorText.Empty()) {
@@ -111,14 +107,14 @@ int ShowPromptLines(bool compact, bool withHelpNote) {
   }
   ClearToLineEnd(0, inputRow);
   if (!compact) {
-    ShowText(toolkit.statusText.View(), 0, top + 3, kLineWidth, roleInfo);
+    ShowText(toolkit.statusText.View(), 0, top + 3, kPromptLineWidth, roleInfo);
   }
-  HideCursor(kHiddenCol, kHiddenRow);
+  HideCursor(kHiddenCursorCol, kHiddenCursorRow);
   return inputRow;
 }
 
 void Ask(int kind, int size, bool compact, bool& escaped) {
-  HideCursor(kHiddenCol, kHiddenRow);
+  HideCursor(kHiddenCursorCol, kHiddenCursorRow);
   if (toolkit.helpText.Empty()) {
     toolkit.helpText.Set(AutomaticHelp(kind, size));
   }

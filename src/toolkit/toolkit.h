@@ -246,6 +246,15 @@ void StartToolkit();
 int FileErrorNumber(int status);
 
 // ---------------------------------------------------------------------------------------
+// The prompt area.
+
+/// Width of the explanation, prompt, help and status lines.
+constexpr int kPromptLineWidth = 79;
+/// Where menus and prompts hide the cursor while they wait.
+constexpr int kHiddenCursorCol = 79;
+constexpr int kHiddenCursorRow = 23;
+
+// ---------------------------------------------------------------------------------------
 // Command menus.
 
 /// Empties all ten slots of the shared menu.
