@@ -131,3 +131,9 @@ struct FileHandle {
 
 /// The file class of a POSIX errno value.
 int FileClassOfErrno(int err);
+
+// ---------------------------------------------------------------------------------------
+// Directories: listing, current directory per drive, rename and delete.
+
+// ---------------------------------------------------------------------------------------
+// Diskettes: the drives A: and B: as image files in the start directory.

@@ -267,6 +267,21 @@ void SetMenuSlot(int slot, std::string_view item, std::string_view explanation);
 void CommandMenu(const MenuExplanations& explanations, const MenuItems& items, int16_t& choice);
 
 // ---------------------------------------------------------------------------------------
+// Item picker.
+
+using PickerItem = BoundedString<24>;
+/// The most items one picker page shows (rows 6 to 24).
+constexpr int kPickerMaxItems = 19;
+
+/// Shows count items (1 to 19) one per row from row 6 and lets the user pick one (single)
+/// or mark any number (multiple), starting on item first. The caller sets promptText,
+/// statusText, any errorText and the starting marks; picked[i] holds item i's mark on
+/// return. With showTotal the status line also shows the sum of the numbers that begin
+/// the marked items.
+void PickItems(const PickerItem* items, int first, int count, bool single, bool showTotal,
+               bool* picked);
+
+// ---------------------------------------------------------------------------------------
 // Prompted input.
 
 /// Asks for a value of the kind in the prompt area (compact: two lines). The answer is in
