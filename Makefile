@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds
 # everything and runs every test. Both install missing Debian packages first.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux mtools dosfstools
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build deps

@@ -1,10 +1,18 @@
-// Project files: the file error messages and (later) the project file format and the
-// Load, Save, Clear, Delete and Path commands.
+// Project files: the file error messages, the project file format and the Load, Save,
+// Clear, Delete and Path commands.
 //
 // Called by the shell. It includes the project model, the toolkit and the platform.
+//
+// Files: messages.cpp (file error messages), commands.cpp (Clear), project_file.cpp (the
+// project file), file_commands.cpp (Load, Save, Delete and the file picker),
+// data_path.cpp (Path and the data directory).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "toolkit/toolkit.h"
 
 /// The text of file error message n.
 std::string FileErrorMessage(int n);
@@ -12,3 +20,74 @@ std::string FileErrorMessage(int n);
 void ShowFileError(int n);
 /// Clears memory: a new project, neither loaded nor changed.
 void ClearCommand();
+
+// ---------------------------------------------------------------------------------------
+// The project file NAME.DAT: record 0 holds the project header, every further record up
+// to five jobs in schedule order. Saving keeps the previous version as NAME.BAK.
+
+constexpr size_t kProjectRecordSize = 556;
+/// Error number: the file's contents are not a project ("E14-Bad input format").
+constexpr int kBadInputFormat = 21;
+/// Error number: the file holds more jobs than fit ("E22-No more room in memory").
+constexpr int kNoRoomInMemory = 22;
+
+/// Writes the project in memory to fullName (drive and file name, in the current
+/// directory of the drive), after renaming an existing file to its backup name. Counts
+/// the revision of a changed project. The file has reached the disk when 0 is returned;
+/// a disk that fills up (8) leaves no partial file behind. Returns a file error number.
+[[nodiscard]] int WriteProject(std::string_view fullName);
+/// Reads the project in fullName. 0: the project in memory is the file's. A file that
+/// cannot be opened leaves memory unchanged; any later failure, and any file that does
+/// not hold a project the job commands could have built (21), leaves a new project.
+[[nodiscard]] int ReadProject(std::string_view fullName);
+/// The name without its last 4 characters, followed by ".BAK".
+std::string BackupName(std::string_view name);
+
+// ---------------------------------------------------------------------------------------
+// The file commands Load, Save, Delete and Path, the file picker and the data directory.
+// Each command starts with fileError 0 and leaves any error in the pending error text,
+// which the main menu shows.
+
+/// What the file picker is choosing files for.
+enum FileCommandMode : int {
+  loadMode,
+  saveMode,
+  deleteMode,
+};
+
+/// A file name as the file picker gives it ("PLAN.DAT"), or a special item.
+using PickedFileName = BoundedString<24>;
+
+/// The state the data directory commands keep between entering and leaving it.
+struct FileCommandState {
+  BoundedString<80> previousDirectory;  ///< current directory of dataPath's drive before
+};
+
+extern FileCommandState fileCommands;
+
+/// Puts the file command state back to its state before start-up (tests call this).
+void ResetFileCommands();
+
+void LoadCommand();
+void SaveCommand();
+void DeleteCommand();
+/// Picks a file in the mode and loads or saves it; delete mode deletes while picking.
+void FileCommand(FileCommandMode mode);
+/// The file picker, page by page: name is the chosen file ("PLAN.DAT"), or empty for
+/// "[None]". fileError is 0 unless listing or deleting failed.
+void PickFile(FileCommandMode mode, PickedFileName& name);
+/// Asks for the name of a new project file; ".DAT" is appended when it is not typed.
+/// name is empty when the user pressed ESC.
+void AskNewFileName(PickedFileName& name);
+/// Asks whether the file named on the status line is to be deleted; ESC answers no.
+bool ConfirmDelete();
+/// Asks for a new dataPath until one is accepted or ESC.
+void PathCommand();
+/// True when text is an acceptable dataPath: a drive A to H and a colon, then on this
+/// system optionally "\" and a directory path that does not end with "\".
+bool CheckPath(std::string_view text);
+/// Makes dataPath's directory the current one of its drive, remembering the one that was.
+/// 0, or 2 when that fails, or a failure captured since the last file error was taken.
+[[nodiscard]] int EnterDataDirectory();
+/// Makes the directory remembered by EnterDataDirectory current again.
+void LeaveDataDirectory();

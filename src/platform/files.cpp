@@ -1,7 +1,10 @@
-// The file layer: DOS names resolved below the start directory, and opening, reading,
-// writing and closing the files they name, with POSIX failures turned into the file
-// layer's failure classes.
+// The file layer: DOS names resolved below the start directory, opening, reading,
+// writing and closing the files they name, the directories of the drives (listing, the
+// current directory of each drive, rename and delete), with POSIX failures turned into
+// the file layer's failure classes.
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,6 +42,7 @@ struct FileLayerState {
   /// Each drive's current directory as the DOS names of its directories below the
   /// root, outermost first; empty is the root.
   std::vector<std::string> currentDirs[kDriveCount];
+  int64_t writeBudget = -1;  ///< bytes WriteFile may still store; negative: no limit
 };
 
 FileLayerState fileLayer;
@@ -187,22 +191,23 @@ bool StaysInside(const std::string& hostPath) {
   return !target.empty() && !root.empty() && InsideDirectory(target, root);
 }
 
-/// The host path of a DOS name; 0 or the failure class.
-int ResolveName(std::string_view dosName, std::string& hostPath) {
-  if (fileLayer.startDirectory.empty()) {
-    return kDeviceOffLine;
-  }
-  DosPath path;
-  int status = ParseDosName(dosName, path);
-  if (status != kSuccess) {
-    return status;
-  }
+/// The names of a path from the root of its drive: the drive's current directory first
+/// unless the path began with a backslash.
+std::vector<std::string_view> NamesFromRoot(const DosPath& path) {
   std::vector<std::string_view> names;
   if (!path.fromRoot) {
     const std::vector<std::string>& current = fileLayer.currentDirs[path.drive];
     names.assign(current.begin(), current.end());
   }
   names.insert(names.end(), path.names.begin(), path.names.end());
+  return names;
+}
+
+/// The host path of names taken from the root; 0 or the failure class.
+int ResolveNames(const std::vector<std::string_view>& names, std::string& hostPath) {
+  if (fileLayer.startDirectory.empty()) {
+    return kDeviceOffLine;
+  }
   std::string resolved = fileLayer.startDirectory;
   for (std::string_view name : names) {
     std::string entry = EntryName(resolved, name);
@@ -214,6 +219,94 @@ int ResolveName(std::string_view dosName, std::string& hostPath) {
   }
   hostPath = resolved;
   return kSuccess;
+}
+
+/// The host path of a DOS name; 0 or the failure class.
+int ResolveName(std::string_view dosName, std::string& hostPath) {
+  DosPath path;
+  int status = ParseDosName(dosName, path);
+  if (status != kSuccess) {
+    return status;
+  }
+  return ResolveNames(NamesFromRoot(path), hostPath);
+}
+
+/// Writes all size bytes; 0 or the failure class.
+int WriteAll(int fd, const uint8_t* buffer, size_t size) {
+  size_t written = 0;
+  while (written < size) {
+    ssize_t n = write(fd, buffer + written, size - written);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      return FileClassOfErrno(errno);
+    }
+    if (n == 0) {
+      return kDeviceFull;  // nothing more is taken: the medium has no room left
+    }
+    written += static_cast<size_t>(n);
+  }
+  return kSuccess;
+}
+
+/// The index into the drive tables of a drive number (0 the default drive, 1 A:), or -1.
+int DriveIndex(int drive) {
+  if (drive == 0) {
+    return kDefaultDrive;
+  }
+  return drive >= 1 && drive <= kDriveCount ? drive - 1 : -1;
+}
+
+/// True for the characters a DOS file name may hold besides letters and digits.
+bool NameSymbol(char c) {
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool NameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         NameSymbol(c);
+}
+
+/// True for a name of 1 to 8 name characters with an optional extension of 1 to 3.
+bool ValidShortName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3 ||
+      (dot != std::string_view::npos && extension.empty())) {
+    return false;
+  }
+  return std::all_of(base.begin(), base.end(), NameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), NameCharacter);
+}
+
+/// True when the entry of the directory is a regular file that may be read: a symbolic
+/// link counts only when it leads to a regular file inside the start directory.
+bool ListableFile(const std::string& hostPath) {
+  struct stat info {};
+  return StaysInside(hostPath) && stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+/// True when the spelling found is the one EntryName takes over the one kept so far.
+bool PreferredSpelling(const std::string& found, const DirectoryEntry& kept) {
+  if (kept.hostName == kept.dosName) {
+    return false;
+  }
+  return found == kept.dosName || found < kept.hostName;
+}
+
+/// Keeps one entry per DOS name, the spelling EntryName would open.
+void AddEntry(std::vector<DirectoryEntry>& entries, const std::string& hostName) {
+  std::string dosName = UpperName(hostName);
+  auto same = std::find_if(entries.begin(), entries.end(),
+                           [&](const DirectoryEntry& e) { return e.dosName == dosName; });
+  if (same == entries.end()) {
+    entries.push_back(DirectoryEntry{dosName, hostName});
+  } else if (PreferredSpelling(hostName, *same)) {
+    same->hostName = hostName;
+  }
 }
 
 int OpenFlags(FileMode mode) {
@@ -285,21 +378,18 @@ int WriteFile(FileHandle& file, const uint8_t* buffer, size_t size) {
   if (file.fd < 0) {
     return kFileNotOpen;
   }
-  size_t written = 0;
-  while (written < size) {
-    ssize_t n = write(file.fd, buffer + written, size - written);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      return FileClassOfErrno(errno);
-    }
-    if (n == 0) {
-      return kDeviceFull;  // nothing more is taken: the medium has no room left
-    }
-    written += static_cast<size_t>(n);
+  int64_t& budget = fileLayer.writeBudget;
+  bool overBudget = budget >= 0 && static_cast<uint64_t>(budget) < size;
+  size_t allowed = overBudget ? static_cast<size_t>(budget) : size;
+  int status = WriteAll(file.fd, buffer, allowed);
+  if (budget >= 0 && status == kSuccess) {
+    budget -= static_cast<int64_t>(allowed);
   }
-  return kSuccess;
+  return status == kSuccess && overBudget ? kDeviceFull : status;
+}
+
+void SetWriteBudget(int64_t bytes) {
+  fileLayer.writeBudget = bytes;
 }
 
 int CloseFile(FileHandle& file, bool flush) {
@@ -347,4 +437,100 @@ int FileClassOfErrno(int err) {
     default:
       return kReadFailure;
   }
+}
+
+int DriveNumber(char letter) {
+  char upper = UpperLetter(letter);
+  return upper >= kFirstDrive && upper <= kLastDrive ? upper - kFirstDrive + 1 : -1;
+}
+
+int ListDirectory(int drive, std::vector<DirectoryEntry>& entries) {
+  entries.clear();
+  int index = DriveIndex(drive);
+  if (index < 0) {
+    return kUnknownDevice;
+  }
+  DosPath here;
+  here.drive = index;
+  std::string hostDir;
+  int status = ResolveNames(NamesFromRoot(here), hostDir);
+  if (status != kSuccess) {
+    return status;
+  }
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) {
+    return FileClassOfErrno(errno);
+  }
+  while (const dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (ValidShortName(name) && ListableFile(hostDir + "/" + name)) {
+      AddEntry(entries, name);
+    }
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.dosName < b.dosName; });
+  return kSuccess;
+}
+
+bool DriveDirectory(int drive, std::string& path) {
+  int index = DriveIndex(drive);
+  if (index < 0) {
+    return false;
+  }
+  path.clear();
+  for (const std::string& name : fileLayer.currentDirs[index]) {
+    path += (path.empty() ? "" : "\\") + name;
+  }
+  return true;
+}
+
+bool SetDriveDirectory(std::string_view dosPath) {
+  DosPath path;
+  std::string hostPath;
+  if (ParseDosName(dosPath, path) != kSuccess) {
+    return false;
+  }
+  std::vector<std::string_view> names = NamesFromRoot(path);
+  struct stat info {};
+  if (ResolveNames(names, hostPath) != kSuccess || stat(hostPath.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    return false;
+  }
+  std::vector<std::string> current;
+  for (std::string_view name : names) {
+    current.push_back(UpperName(name));
+  }
+  fileLayer.currentDirs[path.drive] = std::move(current);
+  return true;
+}
+
+int RenameDosFile(std::string_view oldDosName, std::string_view newDosName) {
+  std::string oldPath;
+  std::string newPath;
+  int status = ResolveName(oldDosName, oldPath);
+  if (status == kSuccess) {
+    status = ResolveName(newDosName, newPath);
+  }
+  if (status != kSuccess) {
+    return status;
+  }
+  struct stat info {};
+  if (lstat(oldPath.c_str(), &info) != 0) {
+    return FileClassOfErrno(errno);
+  }
+  // DOS refuses to rename onto a name that is taken; rename(2) would replace it.
+  if (lstat(newPath.c_str(), &info) == 0) {
+    return kProtectedFile;
+  }
+  return std::rename(oldPath.c_str(), newPath.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+}
+
+int DeleteFile(std::string_view dosName) {
+  std::string hostPath;
+  int status = ResolveName(dosName, hostPath);
+  if (status != kSuccess) {
+    return status;
+  }
+  return unlink(hostPath.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
 }

@@ -13,6 +13,8 @@ HeadlessPlatform::HeadlessPlatform() {
   }
   startDir = dir;
   SetStartDirectory(startDir);
+  ClearVerifyFaults();
+  SetDeviceTable(StandInDeviceTable(startDir));
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

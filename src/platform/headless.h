@@ -13,7 +13,8 @@
 
 class HeadlessPlatform : public Platform {
  public:
-  /// Creates an empty temporary start directory and makes it the start directory.
+  /// Creates an empty temporary start directory and makes it the start directory. The
+  /// output devices become stand-in files in it (StandInDeviceTable).
   HeadlessPlatform();
   /// Removes the temporary start directory with everything in it.
   ~HeadlessPlatform() override;
@@ -40,6 +41,13 @@ class HeadlessPlatform : public Platform {
   const CellGrid& ScreenAtKey(size_t mark) const { return screensAtRead.at(mark); }
   /// Runs the action just before the key at the mark is read.
   void AtKey(size_t mark, std::function<void()> action) { actionsAtKey[mark] = std::move(action); }
+  /// Makes every verification of the track in the diskette drive (0 = A:) fail with the
+  /// status, as a bad diskette would; a new headless platform starts with none.
+  void FailVerify(int drive, int track, uint8_t status) { SetVerifyFault(drive, track, status); }
+  /// Lets only bytes more be written to files before the disk counts as full: the write
+  /// that would pass the limit stores what fits and fails with class 8 (ENOSPC). A
+  /// negative value gives the room back; a new headless platform has no limit.
+  void LimitDiskSpace(int64_t bytes) { SetWriteBudget(bytes); }
 
   /// Row r of the screen as text, trailing blanks removed.
   std::string RowText(int row) const { return RowText(grid, row); }

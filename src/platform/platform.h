@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
@@ -132,8 +133,158 @@ struct FileHandle {
 /// The file class of a POSIX errno value.
 int FileClassOfErrno(int err);
 
+/// Lets WriteFile store at most bytes more, over all files together; a write beyond them
+/// stores what fits and fails with class 8, as on a full disk. A negative budget lifts
+/// the limit, which is how SetStartDirectory leaves it. The headless platform uses this
+/// to stand in for a full disk.
+void SetWriteBudget(int64_t bytes);
+
 // ---------------------------------------------------------------------------------------
 // Directories: listing, current directory per drive, rename and delete.
+// Drives are numbered 0 for the default drive, 1 for A:, up to 8 for H:. A directory path
+// is written as DOS writes it, without drive and leading backslash ("PLANS\1987"); the
+// root is the empty path.
+
+constexpr int kDefaultDriveNumber = 0;
+
+/// One regular file of a directory whose name is a valid 8.3 name.
+struct DirectoryEntry {
+  std::string dosName;   ///< the name in upper case, "PLAN.DAT"
+  std::string hostName;  ///< the name on disk, which opening uses
+};
+
+/// The drive number of a drive letter (either case), or -1 when there is no such drive.
+int DriveNumber(char letter);
+/// The regular files with valid 8.3 names in the current directory of the drive, in
+/// order of their DOS names; a name on disk in several spellings is listed once, with
+/// the spelling that opening the name takes. 0 or the failure class.
+[[nodiscard]] int ListDirectory(int drive, std::vector<DirectoryEntry>& entries);
+/// The current directory of the drive; false for a drive that does not exist.
+[[nodiscard]] bool DriveDirectory(int drive, std::string& path);
+/// Makes the directory a DOS name stands for ("C:\PLANS", "C:SUB", "\PLANS", "C:\") the
+/// current directory of its drive. False when it is not an existing directory below the
+/// start directory; the current directory then stays as it was.
+[[nodiscard]] bool SetDriveDirectory(std::string_view dosPath);
+/// Renames a file; the new name must not exist yet. 0 or the failure class.
+[[nodiscard]] int RenameDosFile(std::string_view oldDosName, std::string_view newDosName);
+/// Deletes a file (never a directory). 0 or the failure class.
+[[nodiscard]] int DeleteFile(std::string_view dosName);
 
 // ---------------------------------------------------------------------------------------
 // Diskettes: the drives A: and B: as image files in the start directory.
+// Each image is one side of 40 tracks of 8 sectors of 512 bytes; track t, sector s (1-8)
+// lies at byte (8t + s - 1) x 512. Drives are numbered from 0 (A:). The operations return
+// a diskette status as the PC's disk services give it.
+
+constexpr int kDisketteTracks = 40;
+constexpr int kDisketteSectorsPerTrack = 8;
+constexpr int kDisketteSectorBytes = 512;
+/// The size code of a 512-byte sector in an address field.
+constexpr uint8_t kSectorSizeCode512 = 2;
+
+/// Diskette status values.
+enum DiskStatus : uint8_t {
+  diskOk = 0x00,
+  diskBadCommand = 0x01,  ///< a head, track or address field out of range
+  diskAddressMarkNotFound = 0x02,
+  diskWriteProtected = 0x03,
+  diskSectorNotFound = 0x04,  ///< also a sector that could not be read whole
+  diskDmaOverrun = 0x08,
+  diskBadCrc = 0x10,
+  diskControllerFailure = 0x20,  ///< the image could not be read or written
+  diskTimeOut = 0x80,            ///< no such drive, or its image cannot be opened
+};
+
+/// One address field of a track to format: where a sector is and how large it is.
+struct SectorAddress {
+  uint8_t track = 0;
+  uint8_t head = 0;
+  uint8_t sector = 1;  ///< 1-8
+  uint8_t sizeCode = kSectorSizeCode512;
+};
+using TrackAddresses = SectorAddress[kDisketteSectorsPerTrack];
+
+/// The number of diskette drives; 0 when there is none.
+int DisketteDriveCount();
+/// Brings the drives back to a known state after a failure; formatting goes on whatever
+/// it returns, since the next operation reports any fault that stays.
+uint8_t ResetDiskSystem();
+/// Formats the track: every sector its address fields name is filled with F6h. The image
+/// file is created when it is missing.
+[[nodiscard]] uint8_t FormatTrack(const TrackAddresses& fields, int drive, int head, int track);
+/// Reads count sectors of the track from firstSector back without keeping them.
+[[nodiscard]] uint8_t VerifySectors(int drive, int head, int track, int firstSector, int count);
+/// Writes the 512 bytes of buffer to one sector.
+[[nodiscard]] uint8_t WriteSector(const uint8_t* buffer, int drive, int head, int track,
+                                  int sector);
+/// A volume serial number for a diskette formatted now, made from the date and the time of
+/// day, so that two diskettes formatted at different times tell themselves apart.
+uint32_t NewVolumeSerial();
+
+/// Makes every verification of the track in the drive fail with the status, as a damaged
+/// medium would; status 0 mends the track. The headless platform uses this to stand in
+/// for bad diskettes.
+void SetVerifyFault(int drive, int track, uint8_t status);
+/// Mends every track that SetVerifyFault damaged.
+void ClearVerifyFaults();
+
+// ---------------------------------------------------------------------------------------
+// Printer and serial devices. The output device names "LPT1:" to "LPT3:", "COM1:" and
+// "COM2:" lead through a device table, which tests replace to send device output to a
+// file or FIFO of their own.
+
+/// How a device tells whether it can take output.
+enum class DeviceReadiness {
+  printerPort,  ///< the parallel printer driver's status: not busy, selected, paper present
+  serialPort,   ///< the line status: transmitter empty, clear-to-send and data-set-ready on
+  always,       ///< a stand-in that takes output whenever it can be opened
+};
+
+/// Where one device name leads.
+struct DeviceRoute {
+  std::string hostPath;  ///< the device file
+  DeviceReadiness readiness = DeviceReadiness::always;
+  /// When the device file is absent: the program and arguments that take the collected
+  /// output on their standard input as the output closes; empty for none.
+  std::vector<std::string> spooler;
+};
+
+constexpr int kDeviceCount = 5;
+
+/// The routes of "LPT1:", "LPT2:", "LPT3:", "COM1:" and "COM2:", in this order.
+struct DeviceTable {
+  DeviceRoute routes[kDeviceCount];
+};
+
+/// The machine's devices: /dev/lp0 to /dev/lp2 with the print spooler ("lp -s -o raw")
+/// behind them, and /dev/ttyS0 and /dev/ttyS1.
+DeviceTable SystemDeviceTable();
+/// Every device a file of the directory (LPT1.OUT and so on), always ready, no spooler.
+DeviceTable StandInDeviceTable(const std::string& hostDir);
+/// Makes the table the one that device names lead through; the system table until then.
+void SetDeviceTable(const DeviceTable& table);
+
+/// An open device; only valid between OpenDevice and CloseDevice.
+struct DeviceHandle {
+  int fd = -1;       ///< the device file, or the collected output of a spooled device
+  int device = -1;   ///< index into the device table
+  bool spooled = false;
+};
+
+/// The index of a device name in the device table ("LPT2:" gives 1, "COM1:" 3, either
+/// case), or -1 for a name that is no device.
+int DeviceIndex(std::string_view name);
+/// Opens a device for writing: its device file, or when that is absent a collection for
+/// its spooler. A device with neither, or whose device file cannot be opened, opens as
+/// unavailable, which DeviceReady reports as not ready. A stand-in file is created when
+/// missing and written at its end. 0 or the failure class (2 for a name that is no
+/// device).
+[[nodiscard]] int OpenDevice(std::string_view name, DeviceHandle& device);
+/// Whether the device can take output now; a spooled device when its spooler program is
+/// installed.
+bool DeviceReady(const DeviceHandle& device);
+[[nodiscard]] int WriteDevice(DeviceHandle& device, const uint8_t* buffer, size_t size);
+/// Closes the device. A spooled device's collected output, when there is any, is handed
+/// to its spooler (run directly, without a shell); a spooler that cannot be started or
+/// ends with a status other than 0 gives class 5. 0 or the failure class.
+[[nodiscard]] int CloseDevice(DeviceHandle& device);

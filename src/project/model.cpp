@@ -57,6 +57,19 @@ JobRecord StartOfProject() {
   return head;
 }
 
+/// The link fields of one job order.
+struct OrderLinks {
+  int16_t JobRecord::*next;
+  int16_t JobRecord::*prev;
+};
+
+OrderLinks LinksOf(JobOrder order) {
+  if (order == JobOrder::schedule) {
+    return {&JobRecord::scheduleNext, &JobRecord::schedulePrev};
+  }
+  return {&JobRecord::listNext, &JobRecord::listPrev};
+}
+
 }  // namespace
 
 void ResetProject() {
@@ -160,4 +173,33 @@ Date DateFromClock() {
   }
   return Date{static_cast<uint8_t>(clock.month), static_cast<uint8_t>(clock.day),
               static_cast<uint8_t>(year), 0};
+}
+
+JobRecord& JobAt(int16_t number) {
+  return project.jobTable[static_cast<size_t>(number)].record;
+}
+
+int16_t NextJob(JobOrder order, int16_t number) {
+  return JobAt(number).*LinksOf(order).next;
+}
+
+int16_t PreviousJob(JobOrder order, int16_t number) {
+  return JobAt(number).*LinksOf(order).prev;
+}
+
+void UnlinkJob(JobOrder order, int16_t number) {
+  const OrderLinks links = LinksOf(order);
+  JobRecord& job = JobAt(number);
+  JobAt(job.*links.prev).*links.next = job.*links.next;
+  JobAt(job.*links.next).*links.prev = job.*links.prev;
+}
+
+void LinkJobAfter(JobOrder order, int16_t number, int16_t after) {
+  const OrderLinks links = LinksOf(order);
+  JobRecord& job = JobAt(number);
+  const int16_t next = JobAt(after).*links.next;
+  job.*links.prev = after;
+  job.*links.next = next;
+  JobAt(after).*links.next = number;
+  JobAt(next).*links.prev = number;
 }

@@ -7,7 +7,8 @@
 // Called by the shell, the file commands, the editors, the job schedule and the reports.
 // It includes the toolkit and the platform only.
 //
-// Files: model.cpp (the model and NewProject), settings.cpp (ZENTROV.WRK).
+// Files: model.cpp (the model and NewProject), settings.cpp (ZENTROV.WRK),
+// consistency.cpp (the check of the model's invariant).
 #pragma once
 
 #include <cstddef>
@@ -146,6 +147,29 @@ std::string SingularUnit(std::string_view text);
 void ClearJobStore();
 /// Today as the clock gives it: month, day and the two-digit year.
 Date DateFromClock();
+/// True when memory holds a project the job commands could have built: every job in use
+/// carries its number and stands exactly once in each of the two circular orders, the
+/// positions count the schedule order, jobCount counts the jobs, every job's
+/// prerequisites are packed, distinct jobs in use that come before it in schedule order
+/// (so there is no loop), and the holidays and nonworking weeks ascend without repeats.
+bool ProjectIsConsistent();
+
+// The two job orders. Both are circular lists of job numbers through job 0: job 0's
+// next job is the first, its previous job the last.
+
+enum class JobOrder { schedule, list };
+
+/// The record of a job number (0 is job 0).
+JobRecord& JobAt(int16_t number);
+/// The job after `number` in the order (0 after the last job).
+int16_t NextJob(JobOrder order, int16_t number);
+/// The job before `number` in the order (0 before the first job).
+int16_t PreviousJob(JobOrder order, int16_t number);
+/// Takes a job out of the order and closes the gap; positions are not changed.
+void UnlinkJob(JobOrder order, int16_t number);
+/// Links a job that is not in the order into it right after `after` (0: as the first
+/// job); positions are not changed.
+void LinkJobAfter(JobOrder order, int16_t number, int16_t after);
 
 // Settings file.
 

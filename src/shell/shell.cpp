@@ -6,6 +6,10 @@
 #include "toolkit/toolkit.h"
 #include "project/project.h"
 #include "files/files.h"
+#include "colours/colours.h"
+#include "setup/setup.h"
+#include "schedule/schedule.h"
+#include "format/format.h"
 
 ShellState shell;
 
@@ -301,16 +305,39 @@ void ExitCommand() {
 
 void CarryOutMainChoice() {
   switch (shell.mainChoice) {
+    case slotLoad:
+      LoadCommand();
+      break;
+    case slotDelete:
+      DeleteCommand();
+      break;
+    case slotSave:
+      SaveCommand();
+      break;
+    case slotPath:
+      PathCommand();
+      if (project.fileError > 0) {
+        ShowFileError(project.fileError);
+      }
+      break;
     case slotClear:
       ClearCommand();
       break;
     case slotReports:
       shell.leaveShell = true;
       break;
+    case slotFormat:
+      FormatDisk();
+      break;
+    case slotOptions:
+      DisplayOptions();
+      shell.mainChoice = slotOptions;
+      break;
     case slotModify:
       if (!MemoryInUse()) {
         project.projectFileName.Clear();
       }
+      shell.inModifyMenu = true;
       break;
     case slotExit:
       ExitCommand();
@@ -320,6 +347,16 @@ void CarryOutMainChoice() {
       break;
     default:
       break;
+  }
+}
+
+/// The Modify menu: "Schedule" hands over to the job schedule and comes back to this
+/// menu afterwards; "Quit" goes back to the main menu.
+void RunModifyMenu() {
+  if (ModifyMenu(shell.modifyChoice) == modifySchedule) {
+    shell.leaveShell = true;
+  } else {
+    shell.inModifyMenu = false;
   }
 }
 
@@ -381,6 +418,9 @@ void RunShell() {
       }
       CarryOutMainChoice();
     }
+    if (shell.inModifyMenu) {
+      RunModifyMenu();
+    }
   } while (!shell.leaveShell && !shell.exitRequested);
 }
 
@@ -392,6 +432,9 @@ void RunProgram() {
     RunShell();
     if (shell.exitRequested) {
       return;
+    }
+    if (shell.mainChoice == slotModify) {
+      scheduleScreen();
     }
   }
 }

@@ -276,7 +276,3 @@ void StartToolkit() {
   WriteConsoleText("Loading...", 0, 20, attr);
   SetCursor(10, 20);
 }
-
-int FileErrorNumber(int status) {
-  return status;
-}

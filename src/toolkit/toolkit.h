@@ -7,11 +7,14 @@
 //
 // Files: screen.cpp (cells, colours, keys, beeps, pending error, start-up banner),
 // menu.cpp (command menus), prompt.cpp (Ask and its three field editors), dates.cpp
-// (calendar arithmetic and date texts), date_entry.cpp (AskDate and EditDate).
+// (calendar arithmetic and date texts), date_entry.cpp (AskDate and EditDate),
+// picker.cpp (the item picker), file_services.cpp (file listing, directories, the date),
+// scroll.cpp (scrolling the screen up).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +67,58 @@ struct Date {
 };
 
 constexpr int16_t kLastDayNumber = 32507;  ///< 31 December 2065
+
+// ---------------------------------------------------------------------------------------
+// Record fields: the fields of a file record at their byte offsets. Integers are 16-bit,
+// least significant byte first; a boolean is one byte (0 false); a date is its 4 bytes; a
+// string is a length byte followed by room for its characters. The caller makes sure the
+// field lies inside the record.
+
+inline int16_t LoadInt16(const uint8_t* record, size_t at) {
+  return static_cast<int16_t>(static_cast<uint16_t>(record[at] | (record[at + 1] << 8)));
+}
+
+inline void StoreInt16(uint8_t* record, size_t at, int16_t value) {
+  uint16_t bits = static_cast<uint16_t>(value);
+  record[at] = static_cast<uint8_t>(bits & 0xFF);
+  record[at + 1] = static_cast<uint8_t>(bits >> 8);
+}
+
+inline bool LoadBool(const uint8_t* record, size_t at) {
+  return record[at] != 0;
+}
+
+inline void StoreBool(uint8_t* record, size_t at, bool value) {
+  record[at] = value ? 1 : 0;
+}
+
+inline Date LoadDate(const uint8_t* record, size_t at) {
+  return Date{record[at], record[at + 1], record[at + 2], record[at + 3]};
+}
+
+inline void StoreDate(uint8_t* record, size_t at, const Date& date) {
+  record[at] = date.month;
+  record[at + 1] = date.day;
+  record[at + 2] = date.year;
+  record[at + 3] = date.unused;
+}
+
+/// Reads a string field with room for N characters; a length byte above N is cut to N.
+template <size_t N>
+void LoadString(const uint8_t* record, size_t at, BoundedString<N>& s) {
+  size_t length = record[at] < N ? record[at] : N;
+  s.Set(std::string_view(reinterpret_cast<const char*>(record + at + 1), length));
+}
+
+/// Writes a string field with room for N characters; the room behind the text is left
+/// as it is (a writer starts from a record of zeros).
+template <size_t N>
+void StoreString(uint8_t* record, size_t at, const BoundedString<N>& s) {
+  record[at] = s.length;
+  for (size_t i = 0; i < s.length; ++i) {
+    record[at + 1 + i] = static_cast<uint8_t>(s.chars[i]);
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Colour roles, keys and prompt kinds.
@@ -176,6 +231,7 @@ struct ToolkitState {
   bool started = false;                   ///< the start-up has run
   MenuItems menuItems;                    ///< the shared command menu slots
   MenuExplanations menuExplanations;      ///< their explanations
+  int16_t capturedFileError = 0;          ///< a listing failure FileErrorNumber has not taken
 };
 
 extern ToolkitState toolkit;
@@ -198,6 +254,9 @@ void WriteCells(const uint8_t* chars, const uint8_t* attrs, int col, int row, in
 void ClearToLineEnd(int col, int row);
 void ClearFromRow(int row);
 void ClearScreen();
+/// Moves the whole screen up by lines rows, as writing line ends on the last row does; the
+/// rows that come in at the bottom are blank in the start-up attribute.
+void ScrollScreenUp(int lines);
 void SetCursor(int col, int row);
 void GetCursor(int& col, int& row);
 void CursorLeft();
@@ -241,9 +300,34 @@ void StartToolkit();
 // ---------------------------------------------------------------------------------------
 // File services.
 
-/// The file error number of a file operation's status: on this system the file layer's
-/// own failure class, which already tells a read-only medium (16) and a missing device (5).
+/// A file name as a listing gives it: 12 characters, the name padded with blanks to 8,
+/// ".", the extension padded to 3 ("PLAN    .DAT").
+using FileListName = BoundedString<24>;
+
+/// The file error number of a file operation's status. A failure captured since the last
+/// call (a listing that could not be read) is taken first and cleared; otherwise the
+/// status itself, which on this system is already the file layer's failure class (16 a
+/// read-only medium, 5 a missing device).
 int FileErrorNumber(int status);
+/// Lists the wanted files of the current directory of the drive whose letter begins path:
+/// a file is wanted when any is set, or its extension is ".TXT" and txt, ".DAT" and dat,
+/// or ".BAK" and bak. The first firstOne - 1 wanted files are skipped, then up to max
+/// (at most names.size()) are stored from names[0]; more tells whether a further wanted
+/// file follows them. A drive that cannot be read lists as empty and its failure is kept
+/// for FileErrorNumber.
+void ListFiles(std::string_view path, int firstOne, int max, bool any, bool txt, bool dat, bool bak,
+               std::span<FileListName> names, int& count, bool& more);
+/// The current directory of the drive (0 the default drive, 1 A:), without drive and
+/// leading backslash.
+[[nodiscard]] bool GetCurrentDir(int drive, BoundedString<80>& path);
+/// Makes path ("C:\PLANS", "C:\") the current directory of its drive.
+[[nodiscard]] bool ChangeDir(std::string_view path);
+/// Renames a file of the current directory of the drive (its letter, as in "B").
+[[nodiscard]] bool RenameFile(char drive, std::string_view oldName, std::string_view newName);
+/// True: this system has directories.
+bool DosVersion2();
+/// Today's date: month, day and the full year.
+void GetDate(int& month, int& day, int& year);
 
 // ---------------------------------------------------------------------------------------
 // The prompt area.

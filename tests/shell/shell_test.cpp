@@ -266,7 +266,7 @@ TEST_F(ShellTest, ConfirmedClearAndFormatClearMemory) {
     project.header.projectLoaded = true;
     project.header.projectChanged = true;
     project.header.title.Set("Bridge");
-    Keys(command + "y");
+    Keys(command + "y" + (command == "F" ? Esc : ""));  // Esc leaves the drive question
     size_t menu = Mark();
     Keys("E");
     RunShell();
@@ -318,7 +318,7 @@ TEST_F(ShellTest, ModifyOnClearedMemoryForgetsTheFileNameOnALoadedProjectKeepsIt
     StartAtMainMenu();
     project.projectFileName.Set("PLAN.DAT");
     project.header.projectLoaded = loaded;
-    Keys("M");
+    Keys("MQ");  // into the Modify menu and straight back
     size_t menu = Mark();
     Keys("E");
     RunShell();
@@ -341,7 +341,7 @@ TEST_F(ShellTest, ReportsHandsOverAndTheMenuComesBackOnReports) {
 
 TEST_F(ShellTest, OptionsComesBackOnOptions) {
   StartAtMainMenu();
-  Keys("O");
+  Keys("OQ");  // into the display options and straight back
   size_t menu = Mark();
   Keys("E");
   RunShell();

@@ -1,0 +1,261 @@
+// The output devices: parallel printers, serial ports and the print spooler, reached
+// through a device table that tests replace with files of their own.
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <spawn.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kBadDeviceName = 2;
+constexpr int kDeviceOffLine = 5;
+constexpr int kFileNotOpen = 13;
+
+constexpr const char* kDeviceNames[kDeviceCount] = {"LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:"};
+
+/// The table device names lead through; the system's devices until a test replaces it.
+DeviceTable& ActiveTable() {
+  static DeviceTable table = SystemDeviceTable();
+  return table;
+}
+
+char UpperLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat info {};
+  return stat(hostPath.c_str(), &info) == 0;
+}
+
+/// Whether a program can be started by the name: a path that is executable, or a name
+/// found executable in one of the directories of PATH.
+bool ProgramInstalled(const std::string& program) {
+  if (program.empty()) {
+    return false;
+  }
+  if (program.find('/') != std::string::npos) {
+    return access(program.c_str(), X_OK) == 0;
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) {
+      end = dirs.size();
+    }
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+/// Opens a device file for writing without waiting for a carrier or a reader, then makes
+/// its writes wait again as a printer's do. Stand-in files are created when missing and
+/// written at their end.
+int OpenDeviceFile(const DeviceRoute& route, int& fd) {
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  if (route.readiness == DeviceReadiness::always) {
+    flags |= O_CREAT | O_APPEND;
+  } else {
+    flags |= O_NONBLOCK;
+  }
+  do {
+    fd = open(route.hostPath.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return FileClassOfErrno(errno);
+  }
+  if ((flags & O_NONBLOCK) != 0) {
+    int current = fcntl(fd, F_GETFL);
+    if (current >= 0) {
+      (void)fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+    }
+  }
+  return kSuccess;
+}
+
+bool PrinterPortReady(int fd) {
+  int status = 0;
+  if (ioctl(fd, LPGETSTATUS, &status) != 0) {
+    return false;
+  }
+  // The busy line is inverted: the bit is set while the printer is not busy.
+  return (status & LP_PBUSY) != 0 && (status & LP_PSELECD) != 0 && (status & LP_POUTPA) == 0;
+}
+
+bool SerialPortReady(int fd) {
+  int lineStatus = 0;
+  int modemLines = 0;
+  if (ioctl(fd, TIOCSERGETLSR, &lineStatus) != 0 || ioctl(fd, TIOCMGET, &modemLines) != 0) {
+    return false;
+  }
+  return (lineStatus & TIOCSER_TEMT) != 0 && (modemLines & TIOCM_CTS) != 0 &&
+         (modemLines & TIOCM_DSR) != 0;
+}
+
+/// Runs the spooler with the collected output on its standard input and its own output
+/// discarded; 0 when it ran and ended with status 0, else class 5.
+int RunSpooler(const std::vector<std::string>& command, int inputFd) {
+  if (command.empty() || lseek(inputFd, 0, SEEK_SET) != 0) {
+    return kDeviceOffLine;
+  }
+  std::vector<char*> argv;
+  for (const std::string& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) {
+    return kDeviceOffLine;
+  }
+  posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) {
+    return kDeviceOffLine;
+  }
+  int status = 0;
+  pid_t ended = 0;
+  do {
+    ended = waitpid(child, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  bool accepted = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return accepted ? kSuccess : kDeviceOffLine;
+}
+
+}  // namespace
+
+DeviceTable SystemDeviceTable() {
+  DeviceTable table;
+  const std::vector<std::string> spooler = {"lp", "-s", "-o", "raw"};
+  for (int port = 0; port < 3; ++port) {
+    table.routes[port] = {"/dev/lp" + std::to_string(port), DeviceReadiness::printerPort, spooler};
+  }
+  for (int port = 0; port < 2; ++port) {
+    table.routes[3 + port] = {"/dev/ttyS" + std::to_string(port), DeviceReadiness::serialPort, {}};
+  }
+  return table;
+}
+
+DeviceTable StandInDeviceTable(const std::string& hostDir) {
+  DeviceTable table;
+  for (int i = 0; i < kDeviceCount; ++i) {
+    std::string name(kDeviceNames[i], 4);
+    table.routes[i] = {hostDir + "/" + name + ".OUT", DeviceReadiness::always, {}};
+  }
+  return table;
+}
+
+void SetDeviceTable(const DeviceTable& table) {
+  ActiveTable() = table;
+}
+
+int DeviceIndex(std::string_view name) {
+  for (int i = 0; i < kDeviceCount; ++i) {
+    std::string_view known = kDeviceNames[i];
+    bool same = name.size() == known.size();
+    for (size_t c = 0; same && c < known.size(); ++c) {
+      same = UpperLetter(name[c]) == known[c];
+    }
+    if (same) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int OpenDevice(std::string_view name, DeviceHandle& device) {
+  device = DeviceHandle{};
+  int index = DeviceIndex(name);
+  if (index < 0) {
+    return kBadDeviceName;
+  }
+  device.device = index;
+  const DeviceRoute& route = ActiveTable().routes[index];
+  if (route.readiness == DeviceReadiness::always) {
+    return OpenDeviceFile(route, device.fd);
+  }
+  if (Exists(route.hostPath)) {
+    // A device file that is there but cannot be opened (off line, or not ours to use)
+    // is a device that is not ready, not a fault of a file.
+    if (OpenDeviceFile(route, device.fd) != kSuccess) {
+      device.fd = -1;
+    }
+    return kSuccess;
+  }
+  if (route.spooler.empty()) {
+    return kSuccess;  // unavailable: DeviceReady says so
+  }
+  int fd = memfd_create("report", MFD_CLOEXEC);
+  if (fd < 0) {
+    return FileClassOfErrno(errno);
+  }
+  device.fd = fd;
+  device.spooled = true;
+  return kSuccess;
+}
+
+bool DeviceReady(const DeviceHandle& device) {
+  if (device.fd < 0 || device.device < 0) {
+    return false;
+  }
+  const DeviceRoute& route = ActiveTable().routes[device.device];
+  if (device.spooled) {
+    return ProgramInstalled(route.spooler.front());
+  }
+  switch (route.readiness) {
+    case DeviceReadiness::printerPort:
+      return PrinterPortReady(device.fd);
+    case DeviceReadiness::serialPort:
+      return SerialPortReady(device.fd);
+    case DeviceReadiness::always:
+      return true;
+  }
+  return false;
+}
+
+int WriteDevice(DeviceHandle& device, const uint8_t* buffer, size_t size) {
+  FileHandle file{device.fd};
+  return WriteFile(file, buffer, size);
+}
+
+int CloseDevice(DeviceHandle& device) {
+  if (device.fd < 0) {
+    device = DeviceHandle{};
+    return kFileNotOpen;
+  }
+  int status = kSuccess;
+  if (device.spooled) {
+    off_t collected = lseek(device.fd, 0, SEEK_END);
+    if (collected > 0) {
+      status = RunSpooler(ActiveTable().routes[device.device].spooler, device.fd);
+    }
+  }
+  FileHandle file{device.fd};
+  int closed = CloseFile(file);
+  device = DeviceHandle{};
+  return status != kSuccess ? status : closed;
+}

@@ -1,0 +1,198 @@
+// The reports: the Reports menu and the report options, the printer setup, the page
+// writer with its preview console and output channel, the four reports and the DIF
+// export.
+//
+// The program body runs ReportsMenu when the main menu hands over. It includes the job
+// schedule (computation and calendar tables), the project files, the project model, the
+// toolkit and the platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "project/project.h"
+
+// ---------------------------------------------------------------------------------------
+// Report options and the Reports menu.
+
+constexpr int kColumnCount = 14;
+constexpr uint8_t kCurrentOrder = 13;  ///< the sort order "Current order"
+
+/// The choices that decide which jobs a report covers, in which order, and the switches of
+/// the single reports. The Graph switch that names every page is a program value kept with
+/// the settings (project.nameEachPage).
+struct ReportOptions {
+  int16_t firstJob = 0;               ///< where the report starts; 0 the first job in list order
+  int16_t lastJob = 0;                ///< where it ends; 0 the last job in list order
+  int16_t skillFilter = 0;            ///< 0 all jobs, k only jobs that use skill k
+  uint8_t sortOrder = kCurrentOrder;  ///< the job order wanted for the next report, 1-13
+  BoundedString<24> sortOrderName = BoundedString<24>("Current order");
+  uint8_t appliedOrder = kCurrentOrder;  ///< the order the job list is in
+  bool printHeadings = true;             ///< Table: the column heading lines
+  bool printDates = true;                ///< Table: calendar dates instead of time units
+  bool columnSelected[kColumnCount] = {true, true};  ///< Table: the printed columns
+  int16_t columnWidth[kColumnCount] = {4, 5, 10, 10, 20, 20, 10, 10, 20, 10, 5, 20, 40, 55};
+  BoundedString<80> difFileName;  ///< DIF export: the output file name
+};
+
+extern ReportOptions reportOptions;
+
+/// Puts the job list into the order (1-13) and records it as appliedOrder.
+void SortJobs(int order);
+
+// ---------------------------------------------------------------------------------------
+// Printer setup, output channel and page writer.
+
+/// Report kinds: the places of the Reports menu's commands.
+enum ReportKind : int {
+  kindSummary = 0,
+  kindListing = 1,
+  kindTable = 2,
+  kindGraph = 3,
+  kindAll = 4,
+  kindPrintsetup = 5,
+  kindDifData = 6,
+  kindQuit = 9,
+};
+
+/// A line of a report's page headings is at most this wide.
+constexpr int kMaxPageWidth = 218;
+
+/// The screen as an output channel: lines go to the grid one after another from the top
+/// left, a line longer than 80 characters runs on into the next row, and the screen
+/// scrolls up when the last row is passed.
+struct PreviewConsole {
+  uint8_t chars[kScreenRows][kScreenCols] = {};
+  int col = 0;
+  int row = 0;
+  bool wrapPending = false;  ///< the last character went to column 79
+};
+
+/// Where the output of the report command in progress goes.
+struct OutputChannel {
+  bool toDevice = false;  ///< a printer or serial device rather than a disk file
+  FileHandle file;
+  DeviceHandle device;
+  int status = 0;  ///< the first write failure not yet taken by the page writer
+  PreviewConsole console;
+};
+
+/// The state of one report command: the run, the page in progress and the page format
+/// that each report sets before it starts.
+struct ReportOutput {
+  bool outputOpen = false;         ///< a printer, device or file is open (not the preview)
+  bool previewMode = false;        ///< the report is being shown on the screen
+  bool printAfterPreview = false;  ///< the answer to "Do you want to print it?"
+  bool allReports = false;         ///< the command is "All"
+  bool abortRequested = false;     ///< Esc or an output error: every report stops writing
+  int16_t outputError = 0;         ///< 0, or the number of the output error message
+  bool paperAligned = false;       ///< alignment answered and setup string sent during this run
+  bool ejectEnabled = true;        ///< pages are finished and ejected; false after Esc at alignment
+  int16_t lineOnPage = 1;          ///< the line about to be written on the current page, from 1
+  int16_t pageNumber = 1;          ///< printed in the footer; counts on across "All"
+  int16_t previewLineCount = 1;    ///< lines shown since the last preview pause
+
+  // Page format, set by each report just before it starts.
+  int16_t headingCount = 0;  ///< heading lines at the top of every page after the first
+  int16_t footerLines = 2;   ///< lines kept free at the bottom of the text for the footer
+  int16_t reportWidth = 79;  ///< width for centred lines and the footer
+  BoundedString<kMaxPageWidth> pageHeading1;
+  BoundedString<kMaxPageWidth> pageHeading2;
+  BoundedString<kMaxPageWidth> pageHeading3;
+
+  /// "Revision n, date, File name", built when the Reports menu is entered.
+  BoundedString<kMaxPageWidth> revisionLine;
+  OutputChannel channel;
+};
+
+extern ReportOutput reportOutput;
+
+/// Puts the output state back to its state before any report (tests call this).
+void ResetReportOutput();
+
+// The printer setup and the run sequence.
+
+/// The "Printsetup" command: the printer setup form and its menu.
+void PrinterSetupForm();
+/// Runs a report command of the kind (Summary to All, DIF data): the preview and its print
+/// question, the output channel, the reports and the clean-up. Leaves outputError for the
+/// Reports menu, which shows its message (ShowOutputError).
+void RunReports(int kind);
+/// Puts the message of a non-zero outputError into the pending error.
+void ShowOutputError();
+/// Builds revisionLine from the project's revision number, today and the file name.
+void BuildRevisionLine();
+/// The page headings every command starts with: the project title, the revision line and
+/// an empty line.
+void SetDefaultPageHeadings();
+/// A device name ("LPT1:") rather than a disk file name: not empty, ending in ":".
+bool IsDeviceName(std::string_view name);
+
+// The output channel.
+
+/// Makes the screen the output channel, the console starting at the top left.
+void StartPreviewConsole();
+/// Opens printerFile: a device, which must be ready, or a ".TXT" file created in the
+/// current directory of the data drive and never one that exists already. On failure sets
+/// outputError (or the pending "E9-Printer not ready") and abortRequested.
+bool OpenOutputChannel();
+/// Closes the channel; a failure to finish the output is reported like a write failure.
+void CloseOutputChannel();
+/// Writes text to the channel: the console in a preview, else the open device or file.
+void OutputText(std::string_view text);
+/// Ends the line: carriage return and line feed.
+void OutputLineEnd();
+
+// The page writer. A report writes a line's text and its end, then calls EndLine.
+
+/// The first call of every report, after it has set its page format: asks for paper
+/// alignment once per run and sends the setup string to a device.
+void StartReport();
+/// After every body line: takes a channel failure, counts the line and begins a new page
+/// when the body of the page is full.
+void EndLine();
+/// Counts a line written; in a preview pauses every 20 lines; notices Esc.
+void CountLine();
+/// Up to n blank lines, stopping when a new page has begun or on abort.
+void BlankLines(int n);
+/// Writes the text centred in reportWidth and ends the line; the caller calls EndLine.
+void CenteredLine(std::string_view text);
+/// Begins a new page first unless n more lines fit on the body of this one.
+void KeepTogether(int n);
+void NewPage();
+/// Blank top margin and the page headings.
+void PageTop();
+/// Blank lines to the end of the body, the footer and the bottom margin.
+void PageBottom();
+/// Finishes the sheet with a form feed or blank lines; with single sheets on a device
+/// pauses for the next sheet.
+void EjectPage();
+/// The last call of every report.
+void EndReport();
+/// The common head of a report: top margin, title, underline, project title, revision
+/// line and the preparer.
+void ReportTitleBlock(std::string_view title, std::string_view underline,
+                      std::string_view preparedBy);
+/// The lines that say which jobs a report covers and in which order.
+void SelectionLines();
+
+// Shared routines for the report bodies.
+
+constexpr int32_t kSaturation = 2147483647;
+
+/// Adds a x 10^e x c to the accumulator, every step and the sum stopping at kSaturation.
+void AddScaled(int32_t& accumulator, int32_t a, int e, int32_t c);
+/// A total in decimal, with tenths as "123.4"; ">>>>>>>>" for the saturation value.
+std::string TotalText(int32_t value, bool tenths);
+/// A value in at most 5 characters: "1.2K", "25K", "2.5M", ">>>>>" for saturation.
+std::string CompactNumber(int32_t value);
+
+// The report bodies, run by RunReports.
+
+void ProjectDescriptionReport();
+void JobDescriptionReport();
+void TabularJobReport();
+void TimeScheduleGraph();
+void WriteDifFile();

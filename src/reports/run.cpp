@@ -1,0 +1,188 @@
+// The run sequence of a report command: the preview and the question whether to print
+// it, the data directory, the output channel, the reports themselves and the clean-up.
+#include <string>
+
+#include "files/files.h"
+#include "reports/reports.h"
+
+namespace {
+
+constexpr int kPreviewNoticeWidth = 38;
+
+ReportOutput& out = reportOutput;
+
+/// Asks a yes/no question on a cleared screen, the answer starting at no; false after ESC.
+bool AskOnClearScreen(std::string_view question, bool& answer) {
+  ClearScreen();
+  toolkit.promptText.Set(question);
+  toolkit.helpText.Clear();
+  toolkit.statusText.Clear();
+  toolkit.yesNoAnswer = false;
+  bool escaped = false;
+  Ask(askYesNo, 0, false, escaped);
+  answer = toolkit.yesNoAnswer;
+  return !escaped;
+}
+
+/// Tells how the preview is used and waits for a key; false when it was Esc.
+bool PreviewNoticeAccepted() {
+  const int top = toolkit.areaTop;
+  ClearFromRow(top - 1);
+  const char* const lines[] = {
+      "While previewing this report:", "  To scroll the display, press any key",
+      "  To quit previewing, press Esc", "To begin previewing, press any key"};
+  for (int i = 0; i < 4; ++i) {
+    ShowText(lines[i], 0, top - 1 + i, kPreviewNoticeWidth, roleInfo);
+  }
+  uint8_t key = ReadKey();
+  if (key == 0) {
+    ReadKey();
+  }
+  return !IsEscape(key);
+}
+
+void RunOneReport(int kind) {
+  switch (kind) {
+    case kindSummary:
+      ProjectDescriptionReport();
+      break;
+    case kindListing:
+      JobDescriptionReport();
+      break;
+    case kindTable:
+      TabularJobReport();
+      break;
+    case kindGraph:
+      TimeScheduleGraph();
+      break;
+    case kindDifData:
+      WriteDifFile();
+      break;
+    default:
+      break;
+  }
+}
+
+/// The reports of the kind into the open output; "All" runs the four in turn until one
+/// is aborted.
+void RunKind(int kind) {
+  if (kind != kindAll) {
+    RunOneReport(kind);
+    return;
+  }
+  for (int report = kindSummary; report <= kindGraph && !out.abortRequested; ++report) {
+    RunOneReport(report);
+  }
+}
+
+void Preview(int kind) {
+  StartPreviewConsole();
+  RunKind(kind);
+  out.pageNumber = 1;
+  CloseOutputChannel();
+  out.abortRequested = false;
+  bool print = false;
+  out.printAfterPreview = AskOnClearScreen("Do you want to print it?", print) && print;
+}
+
+/// Makes dataPath the current directory of its drive, keeping the directory that was
+/// current; 0, or 2 when either step fails.
+int EnterDataDirectory(BoundedString<80>& previous) {
+  const BoundedString<80>& path = project.dataPath;
+  if (!DosVersion2()) {
+    return 0;
+  }
+  if (path.length < 2 || path.chars[1] != ':') {
+    return 2;
+  }
+  int drive = UpCase(static_cast<uint8_t>(path.chars[0])) - 'A' + 1;
+  if (!GetCurrentDir(drive, previous) || !ChangeDir(path.View())) {
+    return 2;
+  }
+  return FileErrorNumber(0);
+}
+
+/// Makes the directory that was current before EnterDataDirectory current again.
+void LeaveDataDirectory(const BoundedString<80>& previous) {
+  if (DosVersion2()) {
+    (void)ChangeDir(project.dataPath.Str().substr(0, 1) + ":\\" + previous.Str());
+  }
+}
+
+void Print(int kind) {
+  out.outputError = 0;
+  bool inDataDirectory = false;
+  BoundedString<80> previousDirectory;
+  if (!IsDeviceName(project.printerSetup.printerFile.View()) || kind == kindDifData) {
+    out.outputError = static_cast<int16_t>(EnterDataDirectory(previousDirectory));
+    inDataDirectory = out.outputError == 0;
+  }
+  if (out.outputError == 0) {
+    if (kind != kindDifData) {
+      OpenOutputChannel();
+    }
+    out.paperAligned = false;
+    if (!out.abortRequested) {
+      RunKind(kind);
+    }
+  }
+  // The page in progress when the run was cut short is finished.
+  if (out.abortRequested && out.ejectEnabled && out.lineOnPage != 1) {
+    EjectPage();
+  }
+  CloseOutputChannel();
+  if (inDataDirectory) {
+    LeaveDataDirectory(previousDirectory);
+  }
+}
+
+}  // namespace
+
+void RunReports(int kind) {
+  out.outputOpen = false;
+  out.previewMode = false;
+  out.pageNumber = 1;
+  out.allReports = kind == kindAll;
+  out.abortRequested = false;
+  out.outputError = 0;
+  out.paperAligned = false;
+  out.ejectEnabled = true;
+  out.printAfterPreview = false;
+  SetDefaultPageHeadings();
+  bool preview = false;
+  if (kind != kindDifData && kind != kindAll) {
+    if (!AskOnClearScreen("Do you want to preview on the screen?", preview)) {
+      return;
+    }
+    if (preview) {
+      if (!PreviewNoticeAccepted()) {
+        return;
+      }
+      ClearScreen();
+    }
+  }
+  if (reportOptions.sortOrder != reportOptions.appliedOrder) {
+    SortJobs(reportOptions.sortOrder);
+    ClearScreen();
+  }
+  if (preview) {
+    Preview(kind);
+  }
+  if (!preview || out.printAfterPreview) {
+    Print(kind);
+  }
+}
+
+void BuildRevisionLine() {
+  std::string line = "Revision " + std::to_string(project.header.revisionNumber) + ", " +
+                     DateText(project.today) + ", File ";
+  line +=
+      project.projectFileName.Empty() ? std::string("is not named") : project.projectFileName.Str();
+  out.revisionLine.Set(line);
+}
+
+void SetDefaultPageHeadings() {
+  out.pageHeading1.Set(project.header.title.View());
+  out.pageHeading2.Set(out.revisionLine.View());
+  out.pageHeading3.Clear();
+}

@@ -1,0 +1,19 @@
+// The commands of the schedule menu and the "Other" menu that change jobs, fixed starts,
+// the slip date and the display. A command that is not available yet does nothing, so the
+// screen shows its menu again.
+#include "schedule/schedule.h"
+
+void addCommand() {}
+void insertCommand() {}
+void eraseCommand() {}
+void jobmoveCommand() {}
+void completeCommand() {}
+void modifyCommand() {}
+void gotoCommand() {}
+void scheduleJob() {}
+void highlightJob() {}
+void chooseDisplay() {}
+void levelManpower() {}
+void renumberJobs() {}
+void slipSchedule() {}
+void markMilestone() {}

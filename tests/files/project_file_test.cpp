@@ -1,0 +1,549 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/project.h"
+#include "files/files.h"
+#include "support/dates.h"
+#include "support/screen_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr size_t kRecord = 556;
+constexpr size_t kSlot = 110;
+
+// ---------------------------------------------------------------------------------------
+// Project files built by hand from the layout of the file.
+
+void Put16(Bytes& bytes, size_t at, int value) {
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+/// Where two files first differ, for a readable failure; "same" when they do not.
+std::string FirstDifference(const Bytes& actual, const Bytes& expected) {
+  size_t common = std::min(actual.size(), expected.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (actual[i] != expected[i]) {
+      return "byte " + std::to_string(i) + " is " + std::to_string(actual[i]) + ", not " +
+             std::to_string(expected[i]);
+    }
+  }
+  return actual.size() == expected.size()
+             ? "same"
+             : "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+}
+
+int Get16(const Bytes& bytes, size_t at) {
+  return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void PutText(Bytes& bytes, size_t at, std::string_view text) {
+  bytes[at] = static_cast<uint8_t>(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[at + 1 + i] = static_cast<uint8_t>(text[i]);
+  }
+}
+
+void PutDate(Bytes& bytes, size_t at, int month, int day, int year) {
+  bytes[at] = static_cast<uint8_t>(month);
+  bytes[at + 1] = static_cast<uint8_t>(day);
+  bytes[at + 2] = static_cast<uint8_t>(year);
+}
+
+/// Record 0 of a project "Bridge" led by "Ann Lee", as a program of version 1.20 saves it.
+Bytes HeaderRecord() {
+  Bytes r(kRecord, 0);
+  Put16(r, 0, 120);
+  PutText(r, 2, "Bridge");
+  PutText(r, 34, "Ann Lee");
+  PutText(r, 60, "Days");
+  PutText(r, 72, "Man-Day");
+  PutDate(r, 86, 6, 3, 85);
+  PutDate(r, 90, 6, 1, 85);
+  Put16(r, 94, 4);
+  PutText(r, 96, "K$");
+  PutText(r, 100, "$");
+  r[104] = 1;
+  for (int k = 1; k <= 9; ++k) {
+    size_t at = 106 + 26 * static_cast<size_t>(k - 1);
+    PutText(r, at, k == 1 ? "Welder" : "Skill # " + std::to_string(k));
+    Put16(r, at + 22, 100 * k);
+  }
+  PutDate(r, 340, 6, 10, 85);
+  Put16(r, 344, 7);
+  r[346] = 1;  // loaded, unchanged: what a save of a loaded project writes
+  for (int day = 1; day <= 5; ++day) {
+    r[348 + static_cast<size_t>(day)] = 1;
+  }
+  PutDate(r, 356, 7, 4, 85);
+  PutDate(r, 360, 12, 25, 85);
+  Put16(r, 452, 2);
+  PutDate(r, 454, 8, 5, 85);
+  Put16(r, 550, 1);
+  Put16(r, 552, 3);
+  Put16(r, 554, 0);
+  return r;
+}
+
+/// A job as the file holds it.
+struct SlotJob {
+  int number;
+  std::vector<int> prereqs;
+  int listNext;
+  int listPrev;
+};
+
+void PutSlot(Bytes& bytes, size_t at, const SlotJob& job) {
+  PutText(bytes, at, "Job " + std::to_string(job.number));
+  Put16(bytes, at + 32, job.number);  // length
+  for (size_t i = 0; i < job.prereqs.size(); ++i) {
+    Put16(bytes, at + 34 + 2 * i, job.prereqs[i]);
+  }
+  Put16(bytes, at + 52, 1);
+  Put16(bytes, at + 54, 250 * job.number);
+  Put16(bytes, at + 56, 15);  // 1.5 of skill 1
+  Put16(bytes, at + 74, 40);
+  bytes[at + 77] = job.number == 2 ? 1 : 0;
+  Put16(bytes, at + 82, job.number);
+  Put16(bytes, at + 84, 10 * job.number);
+  Put16(bytes, at + 86, 11 * job.number);
+  bytes[at + 96] = job.number == 1 ? 1 : 0;
+  bytes[at + 97] = job.prereqs.empty() ? 1 : 0;
+  Put16(bytes, at + 98, 2);
+  Put16(bytes, at + 104, job.listNext);
+  Put16(bytes, at + 106, job.listPrev);
+  bytes[at + 108] = job.number == 3 ? 1 : 0;
+}
+
+/// The file of the header and the jobs in the order given, five to a record, the rest of
+/// the last record marked unused.
+Bytes FileOf(const std::vector<SlotJob>& jobs, Bytes header = HeaderRecord()) {
+  Bytes bytes = header;
+  for (size_t i = 0; i < jobs.size(); i += 5) {
+    Bytes record(kRecord, 0);
+    for (size_t slot = 0; slot < 5; ++slot) {
+      if (i + slot < jobs.size()) {
+        PutSlot(record, kSlot * slot, jobs[i + slot]);
+      } else {
+        Put16(record, kSlot * slot + 82, -1);
+      }
+    }
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+/// n jobs in schedule order; job k's number is numbers[k], the list order is by number,
+/// and each job after the first needs the one before it in schedule order.
+std::vector<SlotJob> Chain(const std::vector<int>& numbers) {
+  std::vector<int> byNumber = numbers;
+  std::sort(byNumber.begin(), byNumber.end());
+  std::vector<SlotJob> jobs;
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    auto place = std::find(byNumber.begin(), byNumber.end(), numbers[k]) - byNumber.begin();
+    int next = static_cast<size_t>(place) + 1 < byNumber.size() ? byNumber[place + 1] : 0;
+    int prev = place > 0 ? byNumber[place - 1] : 0;
+    std::vector<int> prereqs;
+    if (k > 0) {
+      prereqs.push_back(numbers[k - 1]);
+    }
+    jobs.push_back(SlotJob{numbers[k], prereqs, next, prev});
+  }
+  return jobs;
+}
+
+/// Six jobs in schedule order 3, 1, 4, 2, 6, 5, listed 1 to 6; job 4 needs 3 and 1, job 2
+/// needs 4, job 6 needs 3, job 5 needs 2 and 6.
+std::vector<SlotJob> SixJobs() {
+  return {
+      {3, {}, 4, 2},  {1, {3}, 2, 0}, {4, {3, 1}, 5, 3},
+      {2, {4}, 3, 1}, {6, {3}, 0, 5}, {5, {2, 6}, 6, 4},
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+
+class ProjectFile : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ResetProject();
+    ComputeJobCapacity();
+    SetUpJobTable();
+    project.today = D(6, 15, 85);
+    NewProject();
+    project.firstStart = false;
+  }
+
+  fs::path Host(const std::string& name) const { return fs::path(screen.startDir) / name; }
+  void Store(const std::string& name, const Bytes& bytes) {
+    std::ofstream(Host(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes Contents(const std::string& name) const {
+    std::ifstream in(Host(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  int Load(const Bytes& bytes) {
+    Store("PLAN.DAT", bytes);
+    int status = ReadProject("B:PLAN.DAT");
+    EXPECT_TRUE(ProjectIsConsistent());
+    return status;
+  }
+  /// The jobs in the order, first to last.
+  std::vector<int> Order(int16_t JobRecord::*next) const {
+    std::vector<int> jobs;
+    for (int16_t n = project.jobTable[0].record.*next; n != 0 && jobs.size() < 400;
+         n = project.jobTable[static_cast<size_t>(n)].record.*next) {
+      jobs.push_back(n);
+    }
+    return jobs;
+  }
+  const JobRecord& Job(int n) const { return project.jobTable[static_cast<size_t>(n)].record; }
+  /// Memory holds a new project: no jobs, the new project's header.
+  void ExpectNewProject() {
+    EXPECT_EQ(project.jobCount, 0);
+    EXPECT_EQ(project.header.title, "");
+    EXPECT_EQ(project.header.holidayCount, 6);
+    EXPECT_FALSE(project.header.projectLoaded);
+    EXPECT_TRUE(ProjectIsConsistent());
+  }
+};
+
+TEST_F(ProjectFile, FilesOf0And5And6JobsLoadAndAreWrittenBackByteForByte) {
+  struct Case {
+    std::vector<SlotJob> jobs;
+    size_t size;
+  };
+  const Case cases[] = {
+      {{}, 556},
+      {Chain({5, 4, 3, 2, 1}), 1112},
+      {SixJobs(), 1668},
+  };
+  for (const Case& c : cases) {
+    Bytes file = FileOf(c.jobs);
+    ASSERT_EQ(file.size(), c.size);
+    ASSERT_EQ(Load(file), 0) << c.size;
+    EXPECT_EQ(project.jobCount, static_cast<int>(c.jobs.size()));
+    ASSERT_EQ(WriteProject("B:COPY.DAT"), 0);
+    EXPECT_EQ(FirstDifference(Contents("COPY.DAT"), file), "same") << c.size;
+  }
+  // The last record of six jobs has its slots 2 to 5 marked unused.
+  Bytes six = Contents("COPY.DAT");
+  EXPECT_EQ(Get16(six, 2 * kRecord + 82), 5);
+  for (size_t slot = 1; slot < 5; ++slot) {
+    EXPECT_EQ(Get16(six, 2 * kRecord + kSlot * slot + 82), -1);
+  }
+}
+
+TEST_F(ProjectFile, ALoadedProjectHoldsTheFieldsOfTheFile) {
+  ASSERT_EQ(Load(FileOf(SixJobs())), 0);
+  const ProjectHeader& h = project.header;
+  EXPECT_EQ(h.formatVersion, 120);
+  EXPECT_EQ(h.title, "Bridge");
+  EXPECT_EQ(h.leader, "Ann Lee");
+  EXPECT_EQ(h.timeScale, "Days");
+  EXPECT_EQ(h.manUnitName, "Man-Day");
+  EXPECT_EQ(h.startDate, D(6, 3, 85));
+  EXPECT_EQ(h.dateStamp, D(6, 1, 85));
+  EXPECT_EQ(h.slipDate, 4);
+  EXPECT_EQ(h.directCostUnit, "K$");
+  EXPECT_EQ(h.manpowerCostUnit, "$");
+  EXPECT_TRUE(h.findCriticalPath);
+  EXPECT_EQ(h.skills[1].title, "Welder");
+  EXPECT_EQ(h.skills[9].title, "Skill # 9");
+  EXPECT_EQ(h.skills[9].salary, 900);
+  EXPECT_EQ(h.revisionDate, D(6, 10, 85));
+  EXPECT_EQ(h.revisionNumber, 7);
+  EXPECT_TRUE(h.projectLoaded);
+  EXPECT_FALSE(h.projectChanged);
+  EXPECT_FALSE(h.workingDays[0]);
+  EXPECT_TRUE(h.workingDays[1]);
+  EXPECT_FALSE(h.workingDays[6]);
+  EXPECT_EQ(h.holidayCount, 2);
+  EXPECT_EQ(h.holidays[2], D(12, 25, 85));
+  EXPECT_EQ(h.nonworkingWeekCount, 1);
+  EXPECT_EQ(h.nonworkingWeeks[1], D(8, 5, 85));
+  EXPECT_EQ(h.directCostScale, 3);
+
+  EXPECT_EQ(Order(&JobRecord::scheduleNext), (std::vector<int>{3, 1, 4, 2, 6, 5}));
+  EXPECT_EQ(Order(&JobRecord::listNext), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(project.jobTable[2].position, 4);
+  const JobRecord& job = Job(5);
+  EXPECT_EQ(job.name, "Job 5");
+  EXPECT_EQ(job.length, 5);
+  EXPECT_EQ(job.prereqs[0], 2);
+  EXPECT_EQ(job.prereqs[1], 6);
+  EXPECT_EQ(job.prereqs[2], 0);
+  EXPECT_EQ(job.directCost, 1250);
+  EXPECT_EQ(job.manpower[0], 15);
+  EXPECT_EQ(job.deadline, 40);
+  EXPECT_EQ(job.earlyStart, 50);
+  EXPECT_EQ(job.earlyFinish, 55);
+  EXPECT_EQ(job.successorCount, 2);
+  EXPECT_TRUE(Job(2).milestoneAtEnd);
+  EXPECT_TRUE(Job(1).completed);
+  EXPECT_TRUE(Job(3).levelled);
+  EXPECT_TRUE(Job(3).noPrereqs);
+}
+
+TEST_F(ProjectFile, OldSpellingsAndLongValuesAreTidiedOnLoad) {
+  Bytes days = FileOf({});
+  PutText(days, 60, "DAYS");
+  Bytes revision = FileOf({});
+  Put16(revision, 344, 1234);
+  Bytes longTitle = FileOf({});
+  longTitle[2] = 255;  // more than the 30 characters of room
+  for (size_t i = 0; i < 30; ++i) {
+    longTitle[3 + i] = static_cast<uint8_t>('a' + i % 26);
+  }
+  Bytes longName = FileOf(Chain({1}));
+  longName[kRecord] = 200;
+
+  ASSERT_EQ(Load(days), 0);
+  EXPECT_EQ(project.header.timeScale, "Days");
+  ASSERT_EQ(Load(revision), 0);
+  EXPECT_EQ(project.header.revisionNumber, 234);
+  ASSERT_EQ(Load(longTitle), 0);
+  EXPECT_EQ(project.header.title, "abcdefghijklmnopqrstuvwxyzabcd");
+  // The 30 characters of room follow the length byte; "Job 1" and zeros are read.
+  ASSERT_EQ(Load(longName), 0);
+  EXPECT_EQ(Job(1).name.length, 30);
+  EXPECT_EQ(Job(1).name.View().substr(0, 5), "Job 1");
+}
+
+TEST_F(ProjectFile, ALoadedProjectTakesTheCurrencySymbolOfThisProgram) {
+  project.currencySymbol.Set("\x9C");
+  ASSERT_EQ(Load(FileOf({})), 0);
+  EXPECT_EQ(project.header.directCostUnit, "K\x9C");
+  EXPECT_EQ(project.header.manpowerCostUnit, "\x9C");
+}
+
+TEST_F(ProjectFile, ARevisionIsCountedOnlyWhenTheProjectChanged) {
+  Bytes file = FileOf({});
+  Put16(file, 344, 999);
+  ASSERT_EQ(Load(file), 0);
+  ASSERT_EQ(WriteProject("B:SAME.DAT"), 0);
+  Bytes same = Contents("SAME.DAT");
+  EXPECT_EQ(Get16(same, 344), 999);
+  EXPECT_EQ(same[340], 6);
+  EXPECT_EQ(same[341], 10);
+
+  project.header.projectChanged = true;
+  ASSERT_EQ(WriteProject("B:NEXT.DAT"), 0);
+  Bytes next = Contents("NEXT.DAT");
+  EXPECT_EQ(Get16(next, 344), 0);
+  EXPECT_EQ(next[340], 6);
+  EXPECT_EQ(next[341], 15);
+  EXPECT_EQ(next[342], 85);
+  EXPECT_EQ(next[347], 1);  // the flags as they were while writing
+  EXPECT_FALSE(project.header.projectChanged);
+  EXPECT_TRUE(project.header.projectLoaded);
+}
+
+TEST_F(ProjectFile, BadInputIsRefusedWithANewProject) {
+  using Change = std::function<void(Bytes&)>;
+  auto slot = [](int k) { return kRecord * (1 + static_cast<size_t>(k) / 5) + kSlot * (k % 5); };
+  // Slot k of SixJobs holds the job numbers 3, 1, 4, 2, 6, 5.
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const Case cases[] = {
+      {"format version 0", [](Bytes& b) { Put16(b, 0, 0); }},
+      {"format version 256", [](Bytes& b) { Put16(b, 0, 256); }},
+      {"format version -1", [](Bytes& b) { Put16(b, 0, -1); }},
+      {"25 holidays", [](Bytes& b) { Put16(b, 452, 25); }},
+      {"-1 holidays", [](Bytes& b) { Put16(b, 452, -1); }},
+      {"25 weeks", [](Bytes& b) { Put16(b, 550, 25); }},
+      {"holidays descending", [](Bytes& b) { PutDate(b, 360, 7, 3, 85); }},
+      {"a holiday repeated", [](Bytes& b) { PutDate(b, 360, 7, 4, 85); }},
+      {"weeks descending",
+       [](Bytes& b) {
+         Put16(b, 550, 2);
+         PutDate(b, 458, 8, 4, 85);
+       }},
+      {"job number 0", [&](Bytes& b) { Put16(b, slot(5) + 82, 0); }},
+      {"job number -2", [&](Bytes& b) { Put16(b, slot(5) + 82, -2); }},
+      {"job number 301", [&](Bytes& b) { Put16(b, slot(5) + 82, 301); }},
+      {"job number twice", [&](Bytes& b) { Put16(b, slot(5) + 82, 6); }},
+      {"list link 301", [&](Bytes& b) { Put16(b, slot(4) + 104, 301); }},
+      {"list link -1", [&](Bytes& b) { Put16(b, slot(4) + 106, -1); }},
+      {"list link to a job not in the file", [&](Bytes& b) { Put16(b, slot(1) + 104, 7); }},
+      {"two lists",
+       [&](Bytes& b) {
+         Put16(b, slot(3) + 104, 1);  // 2 -> 1 and 1 -> 2: a circle of its own
+         Put16(b, slot(1) + 106, 2);
+       }},
+      {"links that disagree", [&](Bytes& b) { Put16(b, slot(2) + 106, 2); }},
+      {"no first job", [&](Bytes& b) { Put16(b, slot(1) + 106, 6); }},
+      {"prerequisite 301", [&](Bytes& b) { Put16(b, slot(1) + 34, 301); }},
+      {"prerequisite -1", [&](Bytes& b) { Put16(b, slot(1) + 34, -1); }},
+      {"prerequisite not in the file", [&](Bytes& b) { Put16(b, slot(1) + 34, 9); }},
+      {"itself as prerequisite", [&](Bytes& b) { Put16(b, slot(3) + 36, 2); }},
+      {"a loop of two", [&](Bytes& b) { Put16(b, slot(0) + 34, 1); }},
+      {"a loop of three", [&](Bytes& b) { Put16(b, slot(0) + 34, 5); }},
+      {"prerequisites not packed", [&](Bytes& b) { Put16(b, slot(1) + 38, 3); }},
+      {"a prerequisite twice", [&](Bytes& b) { Put16(b, slot(2) + 36, 3); }},
+      {"a trailing partial record", [](Bytes& b) { b.resize(b.size() + 100, 0); }},
+      {"a partial job record", [](Bytes& b) { b.resize(b.size() - 1); }},
+      {"a partial header", [](Bytes& b) { b.resize(300); }},
+      {"an empty file", [](Bytes& b) { b.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = FileOf(SixJobs());
+    c.change(file);
+    project.header.title.Set("Old project");
+    EXPECT_EQ(Load(file), 21);
+    ExpectNewProject();
+  }
+}
+
+TEST_F(ProjectFile, UnusedSlotsAnywhereAreSkipped) {
+  Bytes file = FileOf(SixJobs());
+  Bytes gap(kRecord, 0);
+  for (size_t slot = 0; slot < 5; ++slot) {
+    Put16(gap, kSlot * slot + 82, -1);
+  }
+  file.insert(file.begin() + kRecord, gap.begin(), gap.end());
+  ASSERT_EQ(Load(file), 0);
+  EXPECT_EQ(Order(&JobRecord::scheduleNext), (std::vector<int>{3, 1, 4, 2, 6, 5}));
+}
+
+TEST_F(ProjectFile, AScheduleOrderAgainstThePrerequisitesIsPutRight) {
+  // Job 1 needs 2, which stands after it; 3 needs nothing; 4 needs 1.
+  std::vector<SlotJob> jobs = {{1, {2}, 2, 0}, {3, {}, 4, 2}, {2, {}, 3, 1}, {4, {1}, 0, 3}};
+  ASSERT_EQ(Load(FileOf(jobs)), 0);
+  EXPECT_EQ(Order(&JobRecord::scheduleNext), (std::vector<int>{3, 2, 1, 4}));
+  EXPECT_EQ(Order(&JobRecord::listNext), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ProjectFile, AsManyJobsAsFitLoadAndOneMoreIsTooMany) {
+  project.jobCapacity = 5;
+  SetUpJobTable();
+  NewProject();
+  ASSERT_EQ(Load(FileOf(Chain({1, 2, 3, 4, 5}))), 0);
+  EXPECT_EQ(project.jobCount, 5);
+  EXPECT_EQ(Load(FileOf(Chain({1, 2, 3, 4, 5, 6}))), 22);
+  ExpectNewProject();
+  // The sixth job is too many whatever its number.
+  EXPECT_EQ(Load(FileOf(Chain({1, 2, 3, 4, 5, 3}))), 22);
+}
+
+TEST_F(ProjectFile, AFileThatCannotBeOpenedLeavesMemoryAsItWas) {
+  project.header.title.Set("Kept");
+  EXPECT_EQ(ReadProject("B:MISSING.DAT"), 10);
+  EXPECT_EQ(ReadProject("I:PLAN.DAT"), 9);
+  EXPECT_EQ(project.header.title, "Kept");
+}
+
+TEST_F(ProjectFile, SavingKeepsThePreviousVersionAsTheBackup) {
+  Store("PLAN.BAK", Bytes{1, 2, 3});
+  project.header.title.Set("First");
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  Bytes first = Contents("PLAN.DAT");
+  project.header.title.Set("Second");
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  EXPECT_EQ(Contents("PLAN.BAK"), first);
+  ASSERT_EQ(ReadProject("B:PLAN.DAT"), 0);
+  EXPECT_EQ(project.header.title, "Second");
+  ASSERT_EQ(ReadProject("B:PLAN.BAK"), 0);
+  EXPECT_EQ(project.header.title, "First");
+}
+
+TEST_F(ProjectFile, SavingInAFolderWorksInTheDrivesCurrentDirectory) {
+  fs::create_directory(Host("PLANS"));
+  ASSERT_TRUE(ChangeDir("B:\\PLANS"));
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  EXPECT_TRUE(fs::exists(Host("PLANS/PLAN.DAT")));
+  EXPECT_TRUE(fs::exists(Host("PLANS/PLAN.BAK")));
+  EXPECT_FALSE(fs::exists(Host("PLAN.DAT")));
+}
+
+TEST_F(ProjectFile, ADiskThatFillsUpLeavesNoPartialFileAndKeepsTheBackup) {
+  ASSERT_EQ(Load(FileOf(SixJobs())), 0);
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  Bytes saved = Contents("PLAN.DAT");
+  for (int64_t room : {0, 100, 556, 1200, 1667}) {
+    SCOPED_TRACE(room);
+    project.header.projectChanged = true;
+    int16_t revision = project.header.revisionNumber;
+    screen.LimitDiskSpace(room);
+    EXPECT_EQ(WriteProject("B:PLAN.DAT"), 8);
+    screen.LimitDiskSpace(-1);
+    EXPECT_FALSE(fs::exists(Host("PLAN.DAT")));
+    EXPECT_EQ(Contents("PLAN.BAK"), saved);
+    // The save failed: the project still has unsaved changes, and its revision counted.
+    EXPECT_TRUE(project.header.projectChanged);
+    EXPECT_EQ(project.header.revisionNumber, revision + 1);
+    // The next attempt starts again from the backup that is left.
+    ASSERT_TRUE(fs::exists(Host("PLAN.BAK")));
+    std::error_code ignored;
+    fs::copy_file(Host("PLAN.BAK"), Host("PLAN.DAT"), ignored);
+  }
+  EXPECT_EQ(FileErrorMessage(8), "E8-No room -- insufficient space on disk");
+}
+
+TEST_F(ProjectFile, AFileThatCannotBeCreatedIsReported) {
+  EXPECT_EQ(WriteProject("B:\\NODIR\\PLAN.DAT"), 10);
+  EXPECT_EQ(WriteProject("I:PLAN.DAT"), 9);
+  EXPECT_FALSE(project.header.projectLoaded);
+}
+
+TEST_F(ProjectFile, TheBackupNameReplacesTheLastFourCharacters) {
+  EXPECT_EQ(BackupName("B:PLAN.DAT"), "B:PLAN.BAK");
+  EXPECT_EQ(BackupName("PLAN.DAT"), "PLAN.BAK");
+  EXPECT_EQ(BackupName("AB"), ".BAK");
+}
+
+TEST_F(ProjectFile, AProjectBuiltInMemoryComesBackAsItWas) {
+  // Jobs 2 and 1, 1 needing 2, listed 1 then 2.
+  for (int n : {2, 1}) {
+    JobTableEntry& entry = project.jobTable[static_cast<size_t>(n)];
+    entry.record = JobRecord{};
+    entry.record.number = static_cast<int16_t>(n);
+    entry.record.name.Set(n == 1 ? "Pour" : "Dig");
+    entry.inUse = true;
+  }
+  project.jobTable[1].record.prereqs[0] = 2;
+  JobRecord& head = project.jobTable[0].record;
+  head.scheduleNext = 2;
+  project.jobTable[2].record.scheduleNext = 1;
+  project.jobTable[1].record.scheduleNext = 0;
+  head.schedulePrev = 1;
+  project.jobTable[1].record.schedulePrev = 2;
+  project.jobTable[2].record.schedulePrev = 0;
+  project.jobTable[2].position = 1;
+  project.jobTable[1].position = 2;
+  head.listNext = 1;
+  project.jobTable[1].record.listNext = 2;
+  project.jobTable[2].record.listNext = 0;
+  head.listPrev = 2;
+  project.jobTable[2].record.listPrev = 1;
+  project.jobTable[1].record.listPrev = 0;
+  project.jobCount = 2;
+  ASSERT_TRUE(ProjectIsConsistent());
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  EXPECT_EQ(Contents("PLAN.DAT").size(), 2 * kRecord);
+
+  NewProject();
+  ASSERT_EQ(ReadProject("B:PLAN.DAT"), 0);
+  EXPECT_TRUE(ProjectIsConsistent());
+  EXPECT_EQ(Order(&JobRecord::scheduleNext), (std::vector<int>{2, 1}));
+  EXPECT_EQ(Order(&JobRecord::listNext), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Job(1).name, "Pour");
+}
+
+}  // namespace
