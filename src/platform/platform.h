@@ -266,8 +266,8 @@ void SetDeviceTable(const DeviceTable& table);
 
 /// An open device; only valid between OpenDevice and CloseDevice.
 struct DeviceHandle {
-  int fd = -1;       ///< the device file, or the collected output of a spooled device
-  int device = -1;   ///< index into the device table
+  int fd = -1;      ///< the device file, or the collected output of a spooled device
+  int device = -1;  ///< index into the device table
   bool spooled = false;
 };
 

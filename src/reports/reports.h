@@ -44,6 +44,11 @@ void SortJobs(int order);
 
 // ---------------------------------------------------------------------------------------
 // Printer setup, output channel and page writer.
+// Files: printer_setup.cpp (the printer setup form and its dialogs), run.cpp (the run
+// sequence), output.cpp (the output channel and the preview console), page_writer.cpp
+// (lines, pages, headings), numbers.cpp (the number helpers), state.cpp (the state);
+// one file per report body: project_report.cpp, job_report.cpp, table_report.cpp,
+// graph_report.cpp, dif_export.cpp.
 
 /// Report kinds: the places of the Reports menu's commands.
 enum ReportKind : int {

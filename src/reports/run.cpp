@@ -85,36 +85,11 @@ void Preview(int kind) {
   out.printAfterPreview = AskOnClearScreen("Do you want to print it?", print) && print;
 }
 
-/// Makes dataPath the current directory of its drive, keeping the directory that was
-/// current; 0, or 2 when either step fails.
-int EnterDataDirectory(BoundedString<80>& previous) {
-  const BoundedString<80>& path = project.dataPath;
-  if (!DosVersion2()) {
-    return 0;
-  }
-  if (path.length < 2 || path.chars[1] != ':') {
-    return 2;
-  }
-  int drive = UpCase(static_cast<uint8_t>(path.chars[0])) - 'A' + 1;
-  if (!GetCurrentDir(drive, previous) || !ChangeDir(path.View())) {
-    return 2;
-  }
-  return FileErrorNumber(0);
-}
-
-/// Makes the directory that was current before EnterDataDirectory current again.
-void LeaveDataDirectory(const BoundedString<80>& previous) {
-  if (DosVersion2()) {
-    (void)ChangeDir(project.dataPath.Str().substr(0, 1) + ":\\" + previous.Str());
-  }
-}
-
 void Print(int kind) {
   out.outputError = 0;
   bool inDataDirectory = false;
-  BoundedString<80> previousDirectory;
   if (!IsDeviceName(project.printerSetup.printerFile.View()) || kind == kindDifData) {
-    out.outputError = static_cast<int16_t>(EnterDataDirectory(previousDirectory));
+    out.outputError = static_cast<int16_t>(EnterDataDirectory());
     inDataDirectory = out.outputError == 0;
   }
   if (out.outputError == 0) {
@@ -132,7 +107,7 @@ void Print(int kind) {
   }
   CloseOutputChannel();
   if (inDataDirectory) {
-    LeaveDataDirectory(previousDirectory);
+    LeaveDataDirectory();
   }
 }
 

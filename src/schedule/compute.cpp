@@ -101,7 +101,7 @@ void StoreTimes(const PassTable& times) {
 int32_t ForwardStart(const JobRecord& job, const PassTable& times) {
   int32_t start =
       std::max<int32_t>(job.earliestStart, int32_t{project.header.slipDate} - job.workDone);
-  for (int k = 0; k < VisitedSlots(job); ++k) {
+  for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
     const int16_t p = job.prereqs[k];
     const JobRecord& prereq = JobAt(p);
     start = std::max({start, times[static_cast<size_t>(p)].earlyFinish,
@@ -132,7 +132,7 @@ bool CheckOrder(PassTable& times, int32_t projectEnd) {
   for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
     const JobRecord& job = JobAt(n);
     times[static_cast<size_t>(n)].lateFinish = projectEnd;
-    for (int k = 0; k < VisitedSlots(job); ++k) {
+    for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
       const int16_t p = job.prereqs[k];
       if (PositionOf(p) >= PositionOf(n)) {
         broken = true;
@@ -167,7 +167,7 @@ void BackwardPass(PassTable& times) {
       t.freeSlack = 0;
     }
     t.lateFinish = t.lateStart + job.length;
-    for (int k = 0; k < VisitedSlots(job); ++k) {
+    for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
       PassTimes& prereq = times[static_cast<size_t>(job.prereqs[k])];
       prereq.lateFinish = std::min(prereq.lateFinish, t.lateStart);
       prereq.freeSlack = std::min(prereq.freeSlack, t.earlyStart - prereq.earlyFinish);

@@ -256,4 +256,20 @@ TEST_F(RunReportsTest, EscDuringThePreviewStillAsksWhetherToPrint) {
   EXPECT_FALSE(reportOutput.abortRequested);
 }
 
+
+TEST_F(RunReportsTest, RevisionLineAndDefaultPageHeadings) {
+  project.header.revisionNumber = 12;
+  project.today = Date{3, 5, 85};
+  BuildRevisionLine();
+  EXPECT_EQ(reportOutput.revisionLine, "Revision 12,  3/ 5/85, File is not named");
+  project.projectFileName.Set("BRIDGE.DAT");
+  BuildRevisionLine();
+  EXPECT_EQ(reportOutput.revisionLine, "Revision 12,  3/ 5/85, File BRIDGE.DAT");
+  reportOutput.pageHeading3.Set("left over");
+  SetDefaultPageHeadings();
+  EXPECT_EQ(reportOutput.pageHeading1, "Bridge");
+  EXPECT_EQ(reportOutput.pageHeading2, "Revision 12,  3/ 5/85, File BRIDGE.DAT");
+  EXPECT_EQ(reportOutput.pageHeading3, "");
+}
+
 }  // namespace

@@ -150,18 +150,20 @@ TEST_F(ScheduleComputation, ScheduledPrerequisiteDelaysItsSuccessors) {
 }
 
 TEST_F(ScheduleComputation, CompletedJobKeepsItsEarlyStart) {
-  Add({{1, 4, {}}, {2, 3, {1}}, {3, 1, {2}}});
+  // 1 leads through 2 to 3; 3 and the long job 4 lead to 5, so 3 has slack.
+  Add({{1, 4, {}}, {2, 3, {1}}, {3, 1, {2}}, {4, 20, {}}, {5, 1, {3, 4}}});
   JobRecord& done = JobAt(2);
   done.completed = true;
   done.workDone = 3;
   done.earlyStart = 6;  // from an earlier computation; job 1 now finishes at 4
-  done.lateStart = 1;
-  done.totalSlack = 5;
   computeSchedule();
   ExpectTimes({
       {1, {0, 4, 2, 6, 2, 2, 1}},
+      // A completed job has no slack: its late start is its early start.
       {2, {6, 9, 6, 9, 0, 0, 1}},
-      {3, {9, 10, 9, 10, 0, 0, 0}},
+      {3, {9, 10, 19, 20, 10, 10, 1}},
+      {4, {0, 20, 0, 20, 0, 0, 1}},
+      {5, {20, 21, 20, 21, 0, 0, 0}},
   });
 }
 
