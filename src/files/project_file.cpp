@@ -319,66 +319,6 @@ bool HeadListOrder() {
   return true;
 }
 
-/// The jobs of the schedule order, first to last.
-std::vector<int16_t> ScheduleOrder() {
-  std::vector<int16_t> order;
-  for (int16_t n = EntryOf(0).record.scheduleNext; n != 0; n = EntryOf(n).record.scheduleNext) {
-    order.push_back(n);
-  }
-  return order;
-}
-
-/// True when every prerequisite of the job, up to the first empty slot, is a job of the
-/// table already placed.
-bool PrerequisitesPlaced(const JobRecord& job, const std::vector<bool>& placed) {
-  for (int16_t p : job.prereqs) {
-    if (p == 0) {
-      return true;
-    }
-    if (p < 1 || p > project.maxJobNumber || !placed[static_cast<size_t>(p)]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-/// Rebuilds the schedule order and the positions from the jobs in the order given.
-void LinkSchedule(const std::vector<int16_t>& order) {
-  JobRecord& head = EntryOf(0).record;
-  head.scheduleNext = head.schedulePrev = 0;
-  project.jobCount = 0;
-  for (int16_t n : order) {
-    ++project.jobCount;
-    AppendToSchedule(n);
-  }
-}
-
-/// Makes the schedule order topological: each job is moved behind its prerequisites,
-/// jobs otherwise keeping the order of the file, so a file in topological order stays as
-/// it is. False when some job can never be placed: its prerequisites form a loop or name
-/// a job that is not in the file.
-bool OrderScheduleByPrerequisites() {
-  std::vector<int16_t> fileOrder = ScheduleOrder();
-  std::vector<bool> placed(project.jobTable.size(), false);
-  std::vector<int16_t> order;
-  while (order.size() < fileOrder.size()) {
-    bool placedOne = false;
-    for (int16_t n : fileOrder) {
-      if (!placed[static_cast<size_t>(n)] && PrerequisitesPlaced(EntryOf(n).record, placed)) {
-        placed[static_cast<size_t>(n)] = true;
-        order.push_back(n);
-        placedOne = true;
-        break;
-      }
-    }
-    if (!placedOne) {
-      return false;
-    }
-  }
-  LinkSchedule(order);
-  return true;
-}
-
 /// The project takes the currency symbol of this program: the last character of both
 /// cost units becomes its first character ("K$" gives "K" and the new symbol).
 void TakeCurrencySymbol() {
@@ -437,7 +377,7 @@ int ReadContents(FileHandle& file) {
   if (status != 0) {
     return status;
   }
-  if (!HeadListOrder() || !OrderScheduleByPrerequisites() || !ProjectIsConsistent()) {
+  if (!HeadListOrder() || !SortScheduleByPrerequisites() || !ProjectIsConsistent()) {
     return kBadInputFormat;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
@@ -202,4 +203,50 @@ void LinkJobAfter(JobOrder order, int16_t number, int16_t after) {
   job.*links.next = next;
   JobAt(after).*links.next = number;
   JobAt(next).*links.prev = number;
+}
+
+namespace {
+
+/// True when every prerequisite of the job, up to the first empty slot, is placed.
+bool PrereqsPlaced(const JobRecord& job, const std::vector<bool>& placed) {
+  for (int16_t p : job.prereqs) {
+    if (p == 0) {
+      return true;
+    }
+    if (p < 0 || static_cast<size_t>(p) >= placed.size() || !placed[static_cast<size_t>(p)]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The first job after `last` in schedule order whose prerequisites are all placed, or 0.
+int16_t FirstPlaceable(int16_t last, const std::vector<bool>& placed) {
+  for (int16_t n = NextJob(JobOrder::schedule, last); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    if (PrereqsPlaced(JobAt(n), placed)) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool SortScheduleByPrerequisites() {
+  std::vector<bool> placed(project.jobTable.size(), false);
+  bool allPlaceable = true;
+  int16_t last = 0;
+  for (int16_t position = 1; NextJob(JobOrder::schedule, last) != 0; ++position) {
+    int16_t n = FirstPlaceable(last, placed);
+    if (n == 0) {
+      allPlaceable = false;
+      n = NextJob(JobOrder::schedule, last);
+    }
+    UnlinkJob(JobOrder::schedule, n);
+    LinkJobAfter(JobOrder::schedule, n, last);
+    project.jobTable[static_cast<size_t>(n)].position = position;
+    placed[static_cast<size_t>(n)] = true;
+    last = n;
+  }
+  return allPlaceable;
 }

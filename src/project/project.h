@@ -171,6 +171,13 @@ void UnlinkJob(JobOrder order, int16_t number);
 /// job); positions are not changed.
 void LinkJobAfter(JobOrder order, int16_t number, int16_t after);
 
+/// Puts the schedule order into a stable topological order: each step takes, among the
+/// jobs whose prerequisites are all placed, the one that stands first in the current
+/// order, so an order that is already topological stays as it is. Positions are numbered
+/// afresh. When no remaining job can be placed (its prerequisites loop or name a job
+/// outside the order) the first remaining job is taken and the result is false.
+bool SortScheduleByPrerequisites();
+
 // Settings file.
 
 constexpr int kSettingsRecordSize = 294;

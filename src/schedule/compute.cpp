@@ -257,49 +257,6 @@ bool ScheduleIsTopological() {
   return true;
 }
 
-using PlacedJobs = std::array<bool, kMaxJobCount + 1>;
-
-bool PrereqsPlaced(int16_t number, const PlacedJobs& placed) {
-  const JobRecord& job = JobAt(number);
-  for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
-    if (!placed[static_cast<size_t>(job.prereqs[k])]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-/// The first job after `last` whose prerequisites are all placed; when prerequisites
-/// form a loop and none is, the first job after `last`.
-int16_t NextToPlace(int16_t last, const PlacedJobs& placed) {
-  for (int16_t n = NextScheduled(last); n != 0; n = NextScheduled(n)) {
-    if (PrereqsPlaced(n, placed)) {
-      return n;
-    }
-  }
-  return NextScheduled(last);
-}
-
-/// A stable topological sort: the jobs placed so far stand at the front; each step places
-/// next, among the jobs whose prerequisites are all placed, the one first in the current
-/// order. Positions are numbered afresh.
-void SortTopologically() {
-  PlacedJobs placed;
-  placed.fill(true);
-  for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
-    placed[static_cast<size_t>(n)] = false;
-  }
-  int16_t last = 0;
-  for (int16_t position = 1; NextScheduled(last) != 0; ++position) {
-    const int16_t n = NextToPlace(last, placed);
-    UnlinkJob(JobOrder::schedule, n);
-    LinkJobAfter(JobOrder::schedule, n, last);
-    PositionOf(n) = position;
-    placed[static_cast<size_t>(n)] = true;
-    last = n;
-  }
-}
-
 }  // namespace
 
 void computeSchedule() {
@@ -322,9 +279,10 @@ bool schedulePass() {
 
 void reorderSchedule() {
   ReorderByKeys();
-  // The insertion sort can leave a prerequisite behind its job (for instance the order
-  // 2, 1, 3 where 2 needs 3 and 3 needs 1); then the topological sort finishes the job.
+  // The insertion sort can leave a prerequisite behind its job: the order 2, 1, 3, where
+  // 2 needs 3 and 3 needs 1, can stay as it is. Then the topological sort finishes the
+  // job; an order the insertion sort did make topological is kept as it stands.
   if (!ScheduleIsTopological()) {
-    SortTopologically();
+    SortScheduleByPrerequisites();
   }
 }

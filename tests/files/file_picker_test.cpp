@@ -9,7 +9,6 @@
 using keys::Down;
 using keys::Enter;
 using keys::Esc;
-using keys::Up;
 
 namespace {
 
