@@ -55,39 +55,6 @@ constexpr int16_t kMinBodyLines = 12;
 
 using Record = uint8_t[kSettingsRecordSize];
 
-int16_t GetInt16(const uint8_t* record, size_t at) {
-  return static_cast<int16_t>(static_cast<uint16_t>(record[at] | (record[at + 1] << 8)));
-}
-
-void PutInt16(uint8_t* record, size_t at, int16_t value) {
-  uint16_t bits = static_cast<uint16_t>(value);
-  record[at] = static_cast<uint8_t>(bits & 0xFF);
-  record[at + 1] = static_cast<uint8_t>(bits >> 8);
-}
-
-bool GetBool(const uint8_t* record, size_t at) {
-  return record[at] != 0;
-}
-
-void PutBool(uint8_t* record, size_t at, bool value) {
-  record[at] = value ? 1 : 0;
-}
-
-/// Reads a string field with room characters; a length byte above the room is cut to it.
-template <size_t N>
-void GetString(const uint8_t* record, size_t at, BoundedString<N>& s, size_t room = N) {
-  size_t length = std::min<size_t>(record[at], room);
-  s.Set(std::string_view(reinterpret_cast<const char*>(record + at + 1), length));
-}
-
-/// Writes a string field with room characters; the unused room stays 0.
-template <size_t N>
-void PutString(uint8_t* record, size_t at, const BoundedString<N>& s, size_t room = N) {
-  size_t length = std::min<size_t>(s.length, room);
-  record[at] = static_cast<uint8_t>(length);
-  std::copy_n(s.chars, length, record + at + 1);
-}
-
 /// True when a page of the layout has room for the margins and some body lines.
 bool UsablePageLayout(const PrinterSetup& setup) {
   return setup.pageWidth >= kMinPageWidth && setup.pageWidth <= kMaxPageWidth &&
@@ -98,60 +65,53 @@ bool UsablePageLayout(const PrinterSetup& setup) {
 
 PrinterSetup GetPrinterSetup(const uint8_t* record) {
   PrinterSetup setup;
-  setup.pageWidth = GetInt16(record, kPageWidthAt);
-  setup.pageLength = GetInt16(record, kPageLengthAt);
-  setup.topMargin = GetInt16(record, kTopMarginAt);
-  setup.bottomMargin = GetInt16(record, kBottomMarginAt);
+  setup.pageWidth = LoadInt16(record, kPageWidthAt);
+  setup.pageLength = LoadInt16(record, kPageLengthAt);
+  setup.topMargin = LoadInt16(record, kTopMarginAt);
+  setup.bottomMargin = LoadInt16(record, kBottomMarginAt);
   if (!UsablePageLayout(setup)) {
     setup = PrinterSetup{};
   }
-  setup.useFormFeeds = GetBool(record, kFormFeedsAt);
-  setup.singleSheets = GetBool(record, kSingleSheetsAt);
-  int16_t count = GetInt16(record, kSetupCountAt);
+  setup.useFormFeeds = LoadBool(record, kFormFeedsAt);
+  setup.singleSheets = LoadBool(record, kSingleSheetsAt);
+  int16_t count = LoadInt16(record, kSetupCountAt);
   setup.setupCount = std::clamp<int16_t>(count, 0, static_cast<int16_t>(kSetupCodeCount));
   for (size_t i = 0; i < kSetupCodeCount; ++i) {
-    setup.setupCodes[i] = GetInt16(record, kSetupCodesAt + 2 * i);
+    setup.setupCodes[i] = LoadInt16(record, kSetupCodesAt + 2 * i);
   }
-  GetString(record, kPrinterFileAt, setup.printerFile);
+  LoadString(record, kPrinterFileAt, setup.printerFile);
   return setup;
 }
 
 void PutPrinterSetup(uint8_t* record, const PrinterSetup& setup) {
-  PutInt16(record, kPageWidthAt, setup.pageWidth);
-  PutInt16(record, kPageLengthAt, setup.pageLength);
-  PutInt16(record, kTopMarginAt, setup.topMargin);
-  PutInt16(record, kBottomMarginAt, setup.bottomMargin);
-  PutBool(record, kFormFeedsAt, setup.useFormFeeds);
-  PutBool(record, kSingleSheetsAt, setup.singleSheets);
-  PutInt16(record, kSetupCountAt, setup.setupCount);
+  StoreInt16(record, kPageWidthAt, setup.pageWidth);
+  StoreInt16(record, kPageLengthAt, setup.pageLength);
+  StoreInt16(record, kTopMarginAt, setup.topMargin);
+  StoreInt16(record, kBottomMarginAt, setup.bottomMargin);
+  StoreBool(record, kFormFeedsAt, setup.useFormFeeds);
+  StoreBool(record, kSingleSheetsAt, setup.singleSheets);
+  StoreInt16(record, kSetupCountAt, setup.setupCount);
   for (size_t i = 0; i < kSetupCodeCount; ++i) {
-    PutInt16(record, kSetupCodesAt + 2 * i, setup.setupCodes[i]);
+    StoreInt16(record, kSetupCodesAt + 2 * i, setup.setupCodes[i]);
   }
-  PutString(record, kPrinterFileAt, setup.printerFile);
-}
-
-void PutDate(uint8_t* record, size_t at, const Date& date) {
-  record[at] = date.month;
-  record[at + 1] = date.day;
-  record[at + 2] = date.year;
-  record[at + 3] = date.unused;
+  StoreString(record, kPrinterFileAt, setup.printerFile);
 }
 
 /// Takes every kept value from a valid record and chooses the colour mode: the stored
 /// one on the hardware it was stored on, monochrome on other hardware.
 void TakeRecord(const uint8_t* record) {
-  GetString(record, kReporterAt, project.reporterName);
-  GetString(record, kProjectFileAt, project.projectFileName, kProjectFileRoom);
-  GetString(record, kDataPathAt, project.dataPath);
-  GetString(record, kCurrencyAt, project.currencySymbol);
+  LoadString(record, kReporterAt, project.reporterName);
+  LoadString(record, kProjectFileAt, project.projectFileName, kProjectFileRoom);
+  LoadString(record, kDataPathAt, project.dataPath);
+  LoadString(record, kCurrencyAt, project.currencySymbol);
   project.printerSetup = GetPrinterSetup(record);
-  toolkit.dayFirst = GetBool(record, kDayFirstAt);
-  project.reservedSettingsFlag = GetBool(record, kReservedFlagAt);
+  toolkit.dayFirst = LoadBool(record, kDayFirstAt);
+  project.reservedSettingsFlag = LoadBool(record, kReservedFlagAt);
   std::copy_n(record + kColorSetAt, kRoleCount, toolkit.colorSet);
   std::copy_n(record + kMonoSetAt, kRoleCount, toolkit.monoSet);
-  project.nameEachPage = GetBool(record, kNameEachPageAt);
-  bool sameHardware = ColorCapable() == GetBool(record, kColorCapableAt);
-  SetColorMode(sameHardware && GetBool(record, kColorOnAt));
+  project.nameEachPage = LoadBool(record, kNameEachPageAt);
+  bool sameHardware = ColorCapable() == LoadBool(record, kColorCapableAt);
+  SetColorMode(sameHardware && LoadBool(record, kColorOnAt));
 }
 
 /// The values of a run without a usable settings file; the colour tables keep the
@@ -200,14 +160,14 @@ void AskColorMonitor() {
 
 bool DecodeSettings(const uint8_t* bytes, size_t size) {
   bool holdsRecord = bytes != nullptr && size >= kSettingsRecordSize;
-  if (holdsRecord && GetInt16(bytes, kMarkerAt) != kDataPathOnly) {
+  if (holdsRecord && LoadInt16(bytes, kMarkerAt) != kDataPathOnly) {
     TakeRecord(bytes);
     return true;
   }
   TakeDefaults();
   if (holdsRecord) {
     BoundedString<80> dataPath;
-    GetString(bytes, kDataPathAt, dataPath);
+    LoadString(bytes, kDataPathAt, dataPath);
     if (!dataPath.Empty()) {
       project.dataPath = dataPath;
     }
@@ -226,20 +186,20 @@ void ReadSettings() {
 
 void EncodeSettings(uint8_t (&record)[kSettingsRecordSize]) {
   std::fill_n(record, kSettingsRecordSize, 0);
-  PutInt16(record, kMarkerAt, 0);
-  PutDate(record, kTodayAt, project.today);
-  PutString(record, kReporterAt, project.reporterName);
-  PutString(record, kProjectFileAt, project.projectFileName, kProjectFileRoom);
-  PutString(record, kDataPathAt, project.dataPath);
-  PutString(record, kCurrencyAt, project.currencySymbol);
+  StoreInt16(record, kMarkerAt, 0);
+  StoreDate(record, kTodayAt, project.today);
+  StoreString(record, kReporterAt, project.reporterName);
+  StoreString(record, kProjectFileAt, project.projectFileName, kProjectFileRoom);
+  StoreString(record, kDataPathAt, project.dataPath);
+  StoreString(record, kCurrencyAt, project.currencySymbol);
   PutPrinterSetup(record, project.printerSetup);
-  PutBool(record, kDayFirstAt, toolkit.dayFirst);
-  PutBool(record, kReservedFlagAt, project.reservedSettingsFlag);
+  StoreBool(record, kDayFirstAt, toolkit.dayFirst);
+  StoreBool(record, kReservedFlagAt, project.reservedSettingsFlag);
   std::copy_n(toolkit.colorSet, kRoleCount, record + kColorSetAt);
   std::copy_n(toolkit.monoSet, kRoleCount, record + kMonoSetAt);
-  PutBool(record, kColorCapableAt, ColorCapable());
-  PutBool(record, kColorOnAt, toolkit.colorOn);
-  PutBool(record, kNameEachPageAt, project.nameEachPage);
+  StoreBool(record, kColorCapableAt, ColorCapable());
+  StoreBool(record, kColorOnAt, toolkit.colorOn);
+  StoreBool(record, kNameEachPageAt, project.nameEachPage);
 }
 
 int WriteSettings() {

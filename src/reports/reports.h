@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "project/project.h"
+#include "schedule/schedule.h"
 
 // ---------------------------------------------------------------------------------------
 // Report options and the Reports menu.
@@ -39,8 +40,51 @@ struct ReportOptions {
 
 extern ReportOptions reportOptions;
 
-/// Puts the job list into the order (1-13) and records it as appliedOrder.
+/// Puts the job list into the order (1-13) and records it as appliedOrder. The sort is
+/// stable: jobs with equal keys keep their relative order. Shows "Sorting" and a dot per
+/// job in the prompt area.
 void SortJobs(int order);
+
+// Files: reports_menu.cpp (the Reports menu, its entry and its leaving), report_options.cpp
+// (the options form and its dialogs), sort_jobs.cpp (the job order), job_range.cpp (which
+// jobs a report covers).
+
+/// The calendar the reports turn time units into dates with, prepared on entry to the
+/// Reports menu as the time schedule screen prepares its own.
+extern CalendarTables reportCalendar;
+
+/// The Reports menu: the reports, the printer setup and the DIF export until "Quit". The
+/// options are reset on entry; on leaving, the list keeps or loses the chosen job order and
+/// every job's position is its place in schedule order again.
+void ReportsMenu();
+/// The entry of the Reports menu: the options take their entry values, the revision line,
+/// the DIF file name and the calendar are prepared, and every job's position becomes its
+/// place in list order ("Current order").
+void EnterReportOptions();
+/// The options form of a report kind (Listing, Table, Graph, DIF data): true when the user
+/// chose "Print", false for "Quit".
+bool ReportOptionsForm(int kind);
+/// The item picker over the 13 job orders; sets sortOrder and sortOrderName only.
+void PickSortOrder();
+/// The item picker over the table columns with their width total; sets columnSelected.
+void PickColumns();
+/// Asks for the DIF file name until it is valid or ESC keeps the old one.
+void AskDifFileName();
+/// The DIF file name for a project file name: the first ".DAT" replaced by ".DIF", ".DIF"
+/// appended when there is none, "DIFDATA.DIF" when the project has no file name.
+std::string DefaultDifFileName(std::string_view projectFileName);
+
+// The report job range along the list order: from firstJob (0: the first job) up to and
+// including lastJob (0: the last job); when lastJob lies before firstJob the range runs to
+// the end of the list. Every report and the DIF export walk it:
+//   for (n = FirstJobInRange(); n != 0; n = NextJobInRange(n)) if (JobIsCovered(n)) ...
+
+/// The first job of the range, 0 when it is empty.
+int16_t FirstJobInRange();
+/// The job after `number` in the range, 0 when the range ends there.
+int16_t NextJobInRange(int16_t number);
+/// Whether a job passes the skill filter: all jobs, or those with manpower in the skill.
+bool JobIsCovered(int16_t number);
 
 // ---------------------------------------------------------------------------------------
 // Printer setup, output channel and page writer.

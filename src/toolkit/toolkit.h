@@ -103,19 +103,23 @@ inline void StoreDate(uint8_t* record, size_t at, const Date& date) {
   record[at + 3] = date.unused;
 }
 
-/// Reads a string field with room for N characters; a length byte above N is cut to N.
+/// Reads a string field with room for `room` characters (at most N); a length byte above
+/// the room is cut to it.
 template <size_t N>
-void LoadString(const uint8_t* record, size_t at, BoundedString<N>& s) {
-  size_t length = record[at] < N ? record[at] : N;
+void LoadString(const uint8_t* record, size_t at, BoundedString<N>& s, size_t room = N) {
+  size_t limit = room < N ? room : N;
+  size_t length = record[at] < limit ? record[at] : limit;
   s.Set(std::string_view(reinterpret_cast<const char*>(record + at + 1), length));
 }
 
-/// Writes a string field with room for N characters; the room behind the text is left
-/// as it is (a writer starts from a record of zeros).
+/// Writes a string field with room for `room` characters (at most N), a longer text cut
+/// to the room; the room behind the text is left as it is (a writer starts from a record
+/// of zeros).
 template <size_t N>
-void StoreString(uint8_t* record, size_t at, const BoundedString<N>& s) {
-  record[at] = s.length;
-  for (size_t i = 0; i < s.length; ++i) {
+void StoreString(uint8_t* record, size_t at, const BoundedString<N>& s, size_t room = N) {
+  size_t length = s.length < room ? s.length : room;
+  record[at] = static_cast<uint8_t>(length);
+  for (size_t i = 0; i < length; ++i) {
     record[at + 1 + i] = static_cast<uint8_t>(s.chars[i]);
   }
 }
