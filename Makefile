@@ -4,7 +4,17 @@ BUILD ?= build
 PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux mtools dosfstools
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps
+# `make install` puts the program and its manual page below PREFIX; DESTDIR, when set,
+# is put in front of every installed path (for packaging and staged installs).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+# `make fuzz` builds the fuzz targets with clang and libFuzzer in FUZZ_BUILD and runs each
+# for FUZZ_SECONDS; it fails when any of them finds a fault.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+
+.PHONY: run test build deps install fuzz
 
 run: build
 	./$(BUILD)/ztk
@@ -18,3 +28,13 @@ build: deps
 
 deps:
 	@./.ci/install-packages $(PACKAGES)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+fuzz: deps
+	@./.ci/install-packages clang
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZT_FUZZ=ON \
+	  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

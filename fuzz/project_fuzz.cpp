@@ -1,5 +1,5 @@
 // Feeds bytes to the project reader as a project file, twice: as they are, and as
-// changes to a valid project of seven jobs, so that runs without a fuzzing engine also
+// changes to a valid project of seven jobs (BuildFullProject), so that runs without a fuzzing engine also
 // reach the checks of the job records. Whatever the bytes, the model must hold a project
 // the job commands could have built afterwards: the file's when it was accepted, a new
 // one when it was refused. An accepted project must also come back byte for byte when
@@ -15,12 +15,11 @@
 #include "toolkit/toolkit.h"
 #include "project/project.h"
 #include "files/files.h"
+#include "seed_projects.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-constexpr int16_t kSeedJobs = 7;
 
 /// One headless platform for the whole run, removed with its start directory at exit.
 HeadlessPlatform& FuzzPlatform() {
@@ -45,43 +44,11 @@ void Require(bool condition) {
   }
 }
 
-/// A new project in memory, as after the start-up.
-void StartAfresh() {
-  ResetToolkit();
-  InitToolkitState();
-  ResetProject();
-  ComputeJobCapacity();
-  SetUpJobTable();
-  project.today = DateFromClock();
-  NewProject();
-  project.firstStart = false;
-}
-
-/// Jobs 1 to 7 in schedule order, each needing the one before it, listed last to first.
-void BuildSeedJobs() {
-  for (int16_t n = 1; n <= kSeedJobs; ++n) {
-    JobTableEntry& entry = project.jobTable[static_cast<size_t>(n)];
-    entry.inUse = true;
-    entry.position = n;
-    entry.record.number = n;
-    entry.record.name.Set("Job");
-    entry.record.prereqs[0] = static_cast<int16_t>(n - 1);
-    entry.record.scheduleNext = n == kSeedJobs ? 0 : static_cast<int16_t>(n + 1);
-    entry.record.schedulePrev = static_cast<int16_t>(n - 1);
-    entry.record.listNext = static_cast<int16_t>(n - 1);
-    entry.record.listPrev = n == kSeedJobs ? 0 : static_cast<int16_t>(n + 1);
-  }
-  JobRecord& head = project.jobTable[0].record;
-  head.scheduleNext = head.listPrev = 1;
-  head.schedulePrev = head.listNext = kSeedJobs;
-  project.jobCount = kSeedJobs;
-}
-
 /// The file of the seed project.
 const Bytes& SeedFile(const std::string& directory) {
   static const Bytes seed = [&] {
     StartAfresh();
-    BuildSeedJobs();
+    BuildFullProject();
     Require(ProjectIsConsistent() && WriteProject("B:SEED.DAT") == 0);
     return ReadBytes(directory + "/SEED.DAT");
   }();

@@ -33,9 +33,15 @@ constexpr int kNoRoomInMemory = 22;
 
 /// Writes the project in memory to fullName (drive and file name, in the current
 /// directory of the drive), after renaming an existing file to its backup name. Counts
-/// the revision of a changed project. The file has reached the disk when 0 is returned;
-/// a disk that fills up (8) leaves no partial file behind. Returns a file error number.
+/// the revision of a changed project. The file has reached the disk when 0 is returned.
+/// A failure at any step leaves the previous version loadable: an existing file that
+/// cannot be renamed is not written over, and a file that was not written whole is
+/// deleted, the previous version staying as the backup. Returns a file error number.
 [[nodiscard]] int WriteProject(std::string_view fullName);
+/// Writes the project in memory, as WriteProject does, to a file that does not exist
+/// yet; a name that is taken fails (11) with that file untouched. Makes no backup,
+/// counts no revision and leaves the project's flags as they are. A file error number.
+[[nodiscard]] int WriteNewProjectFile(std::string_view fullName);
 /// Reads the project in fullName. 0: the project in memory is the file's. A file that
 /// cannot be opened leaves memory unchanged; any later failure, and any file that does
 /// not hold a project the job commands could have built (21), leaves a new project.
@@ -91,3 +97,17 @@ bool CheckPath(std::string_view text);
 [[nodiscard]] int EnterDataDirectory();
 /// Makes the directory remembered by EnterDataDirectory current again.
 void LeaveDataDirectory();
+
+// ---------------------------------------------------------------------------------------
+// Keeping unsaved work when the program ends without the user (its terminal went away).
+
+/// Writes the project in memory to the first free name from "RECOV001.DAT" to
+/// "RECOV999.DAT" in the data directory, skipping the project's own file name. No
+/// existing file is written over, and the project's own file and its backup are never
+/// touched. fileName is the file written, with the data path ("B:\\RECOV001.DAT"), and
+/// hostPath where it lies on this machine. A file error number (0 = none).
+[[nodiscard]] int WriteRecoveryFile(std::string& fileName, std::string& hostPath);
+/// The end-of-input hook of the program: with unsaved changes, writes the recovery file
+/// and returns the line that says where the project went (or why it could not be kept);
+/// without, returns an empty line.
+std::string KeepUnsavedWork();

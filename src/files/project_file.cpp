@@ -18,7 +18,7 @@ namespace {
 
 using Record = std::array<uint8_t, kProjectRecordSize>;
 
-constexpr int kDeviceFull = 8;
+constexpr int kFileNotFound = 10;
 constexpr int16_t kMinFormatVersion = 1;
 constexpr int16_t kMaxFormatVersion = 255;
 constexpr int16_t kRevisionModulus = 1000;
@@ -422,6 +422,35 @@ int WriteContents(FileHandle& file) {
   return WriteRecord(file, record);
 }
 
+/// Moves the previous version of the file to the backup name, once the older backup is
+/// deleted. 0 when it was moved or there is none; otherwise the failure class of what
+/// kept it from being moved (the deletion's when that failed too), and the file stays
+/// where it is: the new version is not written over the only copy of the previous one.
+int KeepPreviousVersion(std::string_view fullName) {
+  std::string backup = BackupName(fullName);
+  int deleted = DeleteFile(backup);
+  int renamed = RenameDosFile(fullName, backup);
+  if (renamed == 0 || renamed == kFileNotFound) {
+    return 0;
+  }
+  return deleted != 0 && deleted != kFileNotFound ? deleted : renamed;
+}
+
+/// Writes the project into the file just created and brings it to the disk. A file that
+/// did not reach the disk whole is deleted again, so that part of a project can never be
+/// loaded as if it were all of it. 0 or the failure class of the first step that failed.
+int FinishProjectFile(std::string_view fullName, FileHandle& file) {
+  int status = WriteContents(file);
+  int closed = CloseFile(file, true);
+  if (status == 0) {
+    status = closed;
+  }
+  if (status != 0) {
+    static_cast<void>(DeleteFile(fullName));
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string BackupName(std::string_view name) {
@@ -430,27 +459,28 @@ std::string BackupName(std::string_view name) {
 }
 
 int WriteProject(std::string_view fullName) {
-  std::string backup = BackupName(fullName);
-  // There may be no old file, so neither step can be held against the save.
-  static_cast<void>(DeleteFile(backup));
-  static_cast<void>(RenameDosFile(fullName, backup));
+  int status = KeepPreviousVersion(fullName);
   FileHandle file;
-  int status = OpenFile(fullName, FileMode::create, file);
+  if (status == 0) {
+    status = OpenFile(fullName, FileMode::create, file);
+  }
   if (status != 0) {
     return FileErrorNumber(status);
   }
   CountRevision();
-  status = WriteContents(file);
-  int closed = CloseFile(file, true);
-  if (status == 0) {
-    status = closed;
-  }
-  if (status == kDeviceFull) {
-    static_cast<void>(DeleteFile(fullName));  // a partial file is no project
-  }
+  status = FinishProjectFile(fullName, file);
   if (status == 0) {
     project.header.projectChanged = false;
     project.header.projectLoaded = true;
+  }
+  return FileErrorNumber(status);
+}
+
+int WriteNewProjectFile(std::string_view fullName) {
+  FileHandle file;
+  int status = OpenFile(fullName, FileMode::createNew, file);
+  if (status == 0) {
+    status = FinishProjectFile(fullName, file);
   }
   return FileErrorNumber(status);
 }

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace {
 Platform* activePlatform = nullptr;
-}
+EndOfInputHook endOfInputHook = nullptr;
+}  // namespace
 
 Platform& ActivePlatform() {
   if (activePlatform == nullptr) {
@@ -17,4 +19,14 @@ Platform& ActivePlatform() {
 
 void SetActivePlatform(Platform* p) {
   activePlatform = p;
+}
+
+void SetEndOfInputHook(EndOfInputHook hook) {
+  endOfInputHook = hook;
+}
+
+std::string RunEndOfInputHook() {
+  EndOfInputHook hook = endOfInputHook;
+  endOfInputHook = nullptr;  // the end comes once, whatever the hook does
+  return hook != nullptr ? hook() : std::string();
 }

@@ -17,6 +17,8 @@ constexpr int kDriveCount = 2;
 constexpr uint8_t kFormatFiller = 0xF6;
 
 struct DisketteState {
+  /// How many of the image drives the system has, from A: on.
+  int driveCount = kDriveCount;
   /// The status that verification of each track of each drive fails with, 0 for none.
   uint8_t verifyFaults[kDriveCount][kDisketteTracks] = {};
 };
@@ -28,7 +30,7 @@ std::string ImagePath(int drive) {
 }
 
 bool DriveExists(int drive) {
-  return drive >= 0 && drive < kDriveCount;
+  return drive >= 0 && drive < diskettes.driveCount;
 }
 
 bool TrackExists(int head, int track) {
@@ -108,7 +110,7 @@ bool AddressFieldFits(const SectorAddress& field, int head, int track) {
 }  // namespace
 
 int DisketteDriveCount() {
-  return kDriveCount;
+  return diskettes.driveCount;
 }
 
 uint8_t ResetDiskSystem() {
@@ -205,6 +207,10 @@ void SetVerifyFault(int drive, int track, uint8_t status) {
   if (DriveExists(drive) && TrackExists(0, track)) {
     diskettes.verifyFaults[drive][track] = status;
   }
+}
+
+void SetDisketteDriveCount(int count) {
+  diskettes.driveCount = count < 0 ? 0 : (count > kDriveCount ? kDriveCount : count);
 }
 
 void ClearVerifyFaults() {

@@ -37,15 +37,39 @@ constexpr char kLastDrive = 'H';
 constexpr int kDriveCount = kLastDrive - kFirstDrive + 1;
 constexpr int kDefaultDrive = 'C' - kFirstDrive;
 
+constexpr int kFileStepCount = static_cast<int>(FileStep::remove) + 1;
+
+/// A failure waiting for its turn: the step fails after passes more uses that work.
+struct FileFault {
+  int passes = -1;  ///< negative: no fault is set
+  int failureClass = kSuccess;
+};
+
 struct FileLayerState {
   std::string startDirectory;  ///< host directory that every drive names as its root
   /// Each drive's current directory as the DOS names of its directories below the
   /// root, outermost first; empty is the root.
   std::vector<std::string> currentDirs[kDriveCount];
   int64_t writeBudget = -1;  ///< bytes WriteFile may still store; negative: no limit
+  FileFault faults[kFileStepCount];
 };
 
 FileLayerState fileLayer;
+
+/// The failure class of a fault set for the step whose turn has come, which is then used
+/// up; 0 when the step is to work.
+int TakeFault(FileStep step) {
+  FileFault& fault = fileLayer.faults[static_cast<int>(step)];
+  if (fault.passes < 0) {
+    return kSuccess;
+  }
+  if (fault.passes > 0) {
+    --fault.passes;
+    return kSuccess;
+  }
+  fault.passes = -1;
+  return fault.failureClass;
+}
 
 /// A DOS name taken apart.
 struct DosPath {
@@ -339,6 +363,9 @@ bool ResolveDosName(std::string_view dosName, std::string& hostPath) {
 int OpenFile(std::string_view dosName, FileMode mode, FileHandle& file) {
   std::string hostPath;
   int status = ResolveName(dosName, hostPath);
+  if (status == kSuccess && mode != FileMode::read) {
+    status = TakeFault(FileStep::create);
+  }
   if (status != kSuccess) {
     return status;
   }
@@ -378,6 +405,11 @@ int WriteFile(FileHandle& file, const uint8_t* buffer, size_t size) {
   if (file.fd < 0) {
     return kFileNotOpen;
   }
+  int fault = TakeFault(FileStep::write);
+  if (fault != kSuccess) {
+    static_cast<void>(WriteAll(file.fd, buffer, size / 2));  // part is stored, as on a real fault
+    return fault;
+  }
   int64_t& budget = fileLayer.writeBudget;
   bool overBudget = budget >= 0 && static_cast<uint64_t>(budget) < size;
   size_t allowed = overBudget ? static_cast<size_t>(budget) : size;
@@ -392,21 +424,26 @@ void SetWriteBudget(int64_t bytes) {
   fileLayer.writeBudget = bytes;
 }
 
+void SetFileFault(FileStep step, int passes, int failureClass) {
+  fileLayer.faults[static_cast<int>(step)] = FileFault{passes, failureClass};
+}
+
 int CloseFile(FileHandle& file, bool flush) {
   if (file.fd < 0) {
     return kFileNotOpen;
   }
-  int status = kSuccess;
+  int status = flush ? TakeFault(FileStep::flush) : kSuccess;
   // EINVAL: a pipe or device, which has nothing to bring to a disk.
-  if (flush && fsync(file.fd) != 0 && errno != EINVAL) {
+  if (flush && status == kSuccess && fsync(file.fd) != 0 && errno != EINVAL) {
     status = FileClassOfErrno(errno);
   }
+  int closeFault = TakeFault(FileStep::close);
   // The descriptor is released even when close reports a failure, so it is not retried.
   if (close(file.fd) != 0 && status == kSuccess && errno != EINTR) {
     status = FileClassOfErrno(errno);
   }
   file.fd = -1;
-  return status;
+  return status == kSuccess ? closeFault : status;
 }
 
 int FileClassOfErrno(int err) {
@@ -519,6 +556,10 @@ int RenameDosFile(std::string_view oldDosName, std::string_view newDosName) {
   if (lstat(oldPath.c_str(), &info) != 0) {
     return FileClassOfErrno(errno);
   }
+  status = TakeFault(FileStep::rename);
+  if (status != kSuccess) {
+    return status;
+  }
   // DOS refuses to rename onto a name that is taken; rename(2) would replace it.
   if (lstat(newPath.c_str(), &info) == 0) {
     return kProtectedFile;
@@ -529,6 +570,9 @@ int RenameDosFile(std::string_view oldDosName, std::string_view newDosName) {
 int DeleteFile(std::string_view dosName) {
   std::string hostPath;
   int status = ResolveName(dosName, hostPath);
+  if (status == kSuccess) {
+    status = TakeFault(FileStep::remove);
+  }
   if (status != kSuccess) {
     return status;
   }

@@ -49,6 +49,12 @@ void HeadlessPlatform::GetCursor(int& col, int& row) const {
 }
 
 uint8_t HeadlessPlatform::ReadKey() {
+  if (keys.empty() && scriptEndsInput) {
+    std::string note = RunEndOfInputHook();
+    std::fprintf(stderr, "%s\n", note.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   if (keys.empty()) {
     std::fprintf(stderr, "The key script ran out. The screen:\n%s", ScreenText().c_str());
     std::fflush(stderr);

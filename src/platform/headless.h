@@ -48,6 +48,11 @@ class HeadlessPlatform : public Platform {
   /// that would pass the limit stores what fits and fails with class 8 (ENOSPC). A
   /// negative value gives the room back; a new headless platform has no limit.
   void LimitDiskSpace(int64_t bytes) { SetWriteBudget(bytes); }
+  /// Makes one step of the file layer fail once with the failure class, after it has
+  /// worked passes times (SetFileFault); a new headless platform has no faults.
+  void FailFileStep(FileStep step, int failureClass, int passes = 0) {
+    SetFileFault(step, passes, failureClass);
+  }
 
   /// Row r of the screen as text, trailing blanks removed.
   std::string RowText(int row) const { return RowText(grid, row); }
@@ -70,6 +75,9 @@ class HeadlessPlatform : public Platform {
   size_t typedAhead = 0;  ///< keys at the front of the queue that were typed ahead
   std::map<size_t, std::function<void()>> actionsAtKey;
   bool colorCapable = true;
+  /// When the key script runs out, the input ends as when the terminal goes away: the
+  /// end-of-input hook runs, its line goes to stderr and the process ends with status 1.
+  bool scriptEndsInput = false;
   ClockDate today{6, 15, 1985};
   std::string startDir;  ///< the temporary start directory
 };

@@ -75,7 +75,8 @@ class Platform {
   // Keyboard.
   /// Reads one key without echo: a character, or a 0 followed (on the next call) by the
   /// scan code of an extended key. Brings the screen up to date before it waits. At the
-  /// end of input it does not return: the platform ends the program.
+  /// end of input it does not return: the platform runs the end-of-input hook and ends
+  /// the program.
   virtual uint8_t ReadKey() = 0;
   /// True when ReadKey would return without waiting.
   virtual bool KeyWaiting() = 0;
@@ -91,6 +92,17 @@ class Platform {
 Platform& ActivePlatform();
 /// Makes p the active platform (the program body and test fixtures call this).
 void SetActivePlatform(Platform* p);
+
+/// What the program does when its input ends without the user: the terminal went away,
+/// a hangup or a termination request arrived, or the input was closed. The platform runs
+/// it from ReadKey, never from a signal handler, before it gives the terminal back and
+/// ends the process. It returns a line for the platform to print once the terminal is
+/// back; empty for none.
+using EndOfInputHook = std::string (*)();
+/// Makes hook the one run at the end of input; nullptr for none.
+void SetEndOfInputHook(EndOfInputHook hook);
+/// Runs the hook once (the platforms call this); empty when there is none or it has run.
+std::string RunEndOfInputHook();
 
 // ---------------------------------------------------------------------------------------
 // Files. Names are drive-lettered DOS names ("B:\PLANS\PLAN.DAT", "ZENTROV.WRK"); every
@@ -138,6 +150,20 @@ int FileClassOfErrno(int err);
 /// the limit, which is how SetStartDirectory leaves it. The headless platform uses this
 /// to stand in for a full disk.
 void SetWriteBudget(int64_t bytes);
+
+/// The steps of the file layer that can be made to fail, as a faulty disk would.
+enum class FileStep {
+  create,  ///< OpenFile for writing
+  write,   ///< WriteFile; the first half of the bytes is stored before the failure
+  flush,   ///< bringing the contents to the disk in CloseFile (the file is still closed)
+  close,   ///< releasing the file in CloseFile (the file is released all the same)
+  rename,  ///< RenameDosFile
+  remove,  ///< DeleteFile
+};
+/// Makes the step fail once with the failure class after it has worked passes more
+/// times; it works again after that failure. SetStartDirectory takes every fault back.
+/// The headless platform uses this to stand in for faults of the disk.
+void SetFileFault(FileStep step, int passes, int failureClass);
 
 // ---------------------------------------------------------------------------------------
 // Directories: listing, current directory per drive, rename and delete.
@@ -225,7 +251,11 @@ uint32_t NewVolumeSerial();
 /// medium would; status 0 mends the track. The headless platform uses this to stand in
 /// for bad diskettes.
 void SetVerifyFault(int drive, int track, uint8_t status);
-/// Mends every track that SetVerifyFault damaged.
+/// Leaves the system with only the first count image drives (0 to 2), as a machine with
+/// one diskette drive or none; the headless platform uses this to stand in for them.
+void SetDisketteDriveCount(int count);
+/// Mends every track that SetVerifyFault damaged and gives back the drives that
+/// SetDisketteDriveCount took away.
 void ClearVerifyFaults();
 
 // ---------------------------------------------------------------------------------------

@@ -12,8 +12,11 @@
 #include <curses.h>
 #include <cwchar>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,12 +41,23 @@ struct SignalRestore {
   volatile sig_atomic_t active = 0;
 };
 
+/// A hangup or a termination request is held back while the program works and let
+/// through only while it waits for input, so that it is dealt with from the key read:
+/// the handler merely records it.
+struct EndRequests {
+  sigset_t heldMask{};  ///< the signal mask of the program before they were held back
+  sigset_t waitMask{};  ///< the mask while waiting for input: they are let through
+  bool held = false;
+  volatile sig_atomic_t received = 0;  ///< the signal received, 0 for none
+};
+
 /// The state of the one terminal session of the program.
 struct TerminalSession {
   SCREEN* screen = nullptr;
   TerminalPlatform* open = nullptr;  ///< closed at exit when the program did not close it
   bool exitHookSet = false;
   SignalRestore restore;
+  EndRequests endRequests;
 };
 
 TerminalSession session;
@@ -61,10 +75,10 @@ void RestoreFromSignal() {
   }
 }
 
-/// The terminal went away: that is the end of input.
-void OnHangup(int) {
-  RestoreFromSignal();
-  _exit(1);
+/// A hangup (the terminal went away) or a termination request: the end of input, which
+/// the next key read carries out.
+void OnEndRequest(int sig) {
+  session.endRequests.received = sig;
 }
 
 /// Termination and fatal signals: the terminal is given back, then the signal takes its
@@ -75,11 +89,11 @@ void OnEndingSignal(int sig) {
   raise(sig);
 }
 
-void SetSignalHandler(int sig, void (*handler)(int)) {
+void SetSignalHandler(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = flags;
   sigaction(sig, &action, nullptr);
 }
 
@@ -90,11 +104,61 @@ void IgnoreKeyboardSignals() {
   signal(SIGTSTP, SIG_IGN);
 }
 
+sigset_t EndRequestSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGHUP);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
 void InstallEndingSignals() {
-  SetSignalHandler(SIGHUP, OnHangup);
-  for (int sig : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-    SetSignalHandler(sig, OnEndingSignal);
+  EndRequests& requests = session.endRequests;
+  requests.received = 0;
+  if (!requests.held) {
+    sigset_t signals = EndRequestSignals();
+    requests.held = sigprocmask(SIG_BLOCK, &signals, &requests.heldMask) == 0;
+    requests.waitMask = requests.heldMask;
+    sigdelset(&requests.waitMask, SIGHUP);
+    sigdelset(&requests.waitMask, SIGTERM);
   }
+  SetSignalHandler(SIGHUP, OnEndRequest, 0);
+  SetSignalHandler(SIGTERM, OnEndRequest, 0);
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    SetSignalHandler(sig, OnEndingSignal, SA_RESETHAND);
+  }
+}
+
+/// Once the terminal is given back, a hangup or termination request takes its default
+/// course again, at once for one that is still waiting.
+void ReleaseEndRequests() {
+  EndRequests& requests = session.endRequests;
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  if (requests.held) {
+    requests.held = false;
+    sigprocmask(SIG_SETMASK, &requests.heldMask, nullptr);
+  }
+}
+
+/// Waits until input can be read or a signal arrives. False when the input has ended: a
+/// hangup or termination request came, or the input is closed (it reports itself
+/// readable with nothing to read, or as hung up).
+bool WaitForInput() {
+  EndRequests& requests = session.endRequests;
+  if (requests.received != 0) {
+    return false;
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const sigset_t* mask = requests.held ? &requests.waitMask : nullptr;
+  if (ppoll(&input, 1, nullptr, mask) < 0) {
+    return errno == EINTR && requests.received == 0;  // a resize, for one, interrupts
+  }
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return false;
+  }
+  int pending = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0;
 }
 
 void AppendCapability(SignalRestore& restore, const char* text) {
@@ -157,6 +221,13 @@ bool LocaleIsUtf8() {
 /// its background it cannot be seen.
 bool CursorVisibleOn(uint8_t attr) {
   return (attr & 0x0F) != ((attr >> 4) & 0x07);
+}
+
+/// Whether pair 0, which is never defined anew, shows these colours.
+bool IsPairZero(int fg, int bg) {
+  short pairFg = -1;
+  short pairBg = -1;
+  return pair_content(0, &pairFg, &pairBg) == OK && pairFg == fg && pairBg == bg;
 }
 
 attr_t VideoAttributes(const TerminalLook& look) {
@@ -237,6 +308,7 @@ void TerminalPlatform::Close() {
   endwin();
   delscreen(session.screen);
   session.screen = nullptr;
+  ReleaseEndRequests();
 }
 
 void TerminalPlatform::ChooseGlyphs(bool unicode) {
@@ -388,9 +460,12 @@ void TerminalPlatform::ShowCursor(bool shown) {
   }
 }
 
+// A terminal with 8 colours has room for 64 pairs, pair 0 included, and the colour grid of
+// the display options shows all 64 combinations at once: the combination that pair 0
+// already stands for takes no pair of its own, so that every other one still gets one.
 int16_t TerminalPlatform::PairOf(int fg, int bg) {
   int16_t& pair = pairs[fg][bg];
-  if (pair == 0 && nextPair < COLOR_PAIRS) {
+  if (pair == 0 && !IsPairZero(fg, bg) && nextPair < COLOR_PAIRS) {
     if (init_pair(nextPair, static_cast<int16_t>(fg), static_cast<int16_t>(bg)) == OK) {
       pair = nextPair++;
     }
@@ -432,11 +507,12 @@ uint8_t TerminalPlatform::TakeHeldByte() {
   return byte;
 }
 
+// Input is taken without waiting in curses; the waiting is done here, so that a hangup
+// or termination request can interrupt it without being missed just before it starts.
 TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput& input) {
-  wtimeout(stdscr, wait ? -1 : 0);
+  wtimeout(stdscr, 0);
   for (;;) {
     wint_t ch = 0;
-    errno = 0;
     int got = wget_wch(stdscr, &ch);
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
@@ -452,7 +528,7 @@ TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput
     if (!wait) {
       return InputKind::none;
     }
-    if (errno != EINTR) {
+    if (!WaitForInput()) {
       EndOfInput();
     }
   }
@@ -505,8 +581,18 @@ void TerminalPlatform::ReadEscapeTail() {
   }
 }
 
+// The program keeps what it must first, then the terminal is given back. A termination
+// request ends the process as the signal does; any other end of input with status 1.
 void TerminalPlatform::EndOfInput() {
+  bool terminated = session.endRequests.received == SIGTERM;
+  std::string note = RunEndOfInputHook();
   Close();
+  if (!note.empty()) {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
+  if (terminated) {
+    raise(SIGTERM);
+  }
   std::exit(1);
 }
 

@@ -245,3 +245,52 @@ void JobDescriptionReport();
 void TabularJobReport();
 void TimeScheduleGraph();
 void WriteDifFile();
+
+// ---------------------------------------------------------------------------------------
+// Report bodies: what the project description, job description and tabular reports share.
+// Files: report_text.cpp (fields, dates, job costs, body lines), project_totals.cpp (the
+// totals of the project description report).
+
+/// The text right-aligned in a field of the width; a longer text is kept whole.
+std::string RightAligned(std::string_view text, int width);
+/// The text followed by blanks up to the width; a longer text is kept whole.
+std::string LeftAligned(std::string_view text, int width);
+/// The unit word of a count: the time scale, without its last letter for exactly 1.
+std::string UnitWord(int count);
+/// The date a report prints for a time unit: the project start moved onto a working day,
+/// then advanced by the unit's working days (reportCalendar).
+Date ReportDate(int timeUnit);
+/// The manpower of a job in one skill (1-9) over its length, in tenths of a man-unit.
+int32_t JobSkillEffort(const JobRecord& job, int skill);
+/// The salary cost of a job in one skill (1-9) over its length, in tenths of the currency;
+/// stops at kSaturation, 0 for a job of length 0.
+int32_t JobSkillCost(const JobRecord& job, int skill);
+/// The sums of JobSkillEffort and JobSkillCost over the nine skills, saturating.
+int32_t JobEffort(const JobRecord& job);
+int32_t JobManpowerCost(const JobRecord& job);
+/// A job's direct cost in whole currency units (directCost x 10^directCostScale).
+int32_t JobDirectCost(const JobRecord& job);
+/// A body line: the text and the end of line, then EndLine. Nothing once the run is aborted.
+void ReportLine(std::string_view text);
+
+/// The figures of the project description report over every job of the project.
+struct ProjectTotals {
+  bool computed = false;     ///< the pass has run since the Reports menu was entered
+  int16_t projectEnd = 0;    ///< the latest late finish, 0 without jobs
+  Date completionDate;       ///< the date of projectEnd
+  int32_t directCost = 0;    ///< whole currency units
+  int32_t manpower = 0;      ///< tenths of a man-unit
+  int32_t manpowerCost = 0;  ///< tenths of the currency
+  int32_t totalCost = 0;     ///< whole currency units
+  int32_t skillManpower[kSkillCount + 1] = {};  ///< per skill 1-9; entry 0 is not used
+  int32_t skillCost[kSkillCount + 1] = {};      ///< per skill 1-9; entry 0 is not used
+};
+
+extern ProjectTotals projectTotals;
+
+/// The totals pass: walks every job in schedule order with a progress dot per job in the
+/// prompt area, and works out the completion date and the total cost.
+void ComputeProjectTotals();
+/// Makes the next project description report compute its totals again; called when the
+/// Reports menu is entered.
+void ForgetProjectTotals();

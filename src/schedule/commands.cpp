@@ -3,17 +3,3 @@
 // screen shows its menu again.
 #include "schedule/schedule.h"
 
-void addCommand() {}
-void insertCommand() {}
-void eraseCommand() {}
-void jobmoveCommand() {}
-void completeCommand() {}
-void modifyCommand() {}
-void gotoCommand() {}
-void scheduleJob() {}
-void highlightJob() {}
-void chooseDisplay() {}
-void levelManpower() {}
-void renumberJobs() {}
-void slipSchedule() {}
-void markMilestone() {}

@@ -180,3 +180,89 @@ void levelManpower();
 void renumberJobs();
 void slipSchedule();
 void markMilestone();
+
+// ---------------------------------------------------------------------------------------
+// Scheduling commands and levelling.
+//
+// Files: scheduling.cpp (Schedule, Slip, Milestone, Highlight, Display), renumber.cpp
+// (Renumber), levelling.cpp (Level).
+
+/// The advice line of "Schedule" for a job: the use of 0 for a critical job, otherwise the
+/// starts within its free slack and, when its total slack is larger, its late start.
+std::string scheduleAdvice(const JobRecord& job);
+/// Numbers the jobs 1, 2, 3 ... in list order: prerequisites, both orders, the screen's job
+/// references and the current job follow; the job table holds each job under its new
+/// number and the free records after the last job; positions are counted afresh.
+void renumberInListOrder();
+/// Releases every levelled start, or every fixed start at all, and computes the schedule.
+void undoLevelling(bool fixedStartsToo);
+/// Levels one skill (1 to 9): releases that skill's earlier levelling, then places the
+/// jobs one by one (levelJob), writing a progress mark for each in the prompt area.
+void levelSkill(int skill);
+/// Fixes a job's start, within its window from its early start to its late finish (at
+/// most 60 time units), at the latest start of least load of the skill among the other
+/// jobs, marks it levelled and computes the schedule.
+void levelJob(int16_t job, int skill);
+
+// ---------------------------------------------------------------------------------------
+// Job form and job list commands.
+//
+// Files: job_commands.cpp (Add, Insert, Erase, Jobmove, Complete, Modify and Goto, the
+// "which job?" prompt and the reference job), job_form.cpp (the job form, skill levels and
+// storing a job), prereqs.cpp (prerequisite entry and the loop check).
+
+/// Asks for the number of a job in use, the question as the help line and the current
+/// job's number as the default; the job picked is loaded into the work copy. Any other
+/// number is refused with E58 and asked again. False after Esc.
+bool pickJob(std::string_view question);
+/// The lowest job number not in use, which becomes the current job's number; 0 with
+/// "E22-No more room in memory" pending when every record is in use.
+int16_t freeJobNumber();
+/// The menu of Add, Insert and Jobmove that chooses the reference job (refJob) and the side
+/// (afterRef); for the before side insertBeforeJob is the reference and refJob the job
+/// before it in list order. False when the user quit.
+bool chooseReference();
+/// Whether the reference job suits the current command on the side in afterRef; when not,
+/// the reason is left in errorText.
+bool checkReference(int16_t ref);
+/// Erases a job and hands its prerequisites on to the jobs that list it. Returns 0, or,
+/// changing nothing, the number of a job that would be left with more than nine
+/// prerequisites.
+int16_t eraseJob(int16_t job);
+
+/// The job form on the work copy for the current command (Add, Insert or Modify): the form
+/// menu leads through the fields until "Accept", which stores the job, or "Quit".
+void editJob();
+/// The "Prereq" field: asks for the prerequisites as numbers separated by commas and
+/// checks each one, refusing one that would close a loop; the work copy's prerequisites
+/// and noPrereqs are set, or left as they were after Esc.
+void enterPrereqs();
+/// The "Skill" field: a menu of the nine skill levels, each entered in tenths.
+void enterSkillLevels();
+/// The schedule position from which jobs may depend on the job being edited: the
+/// smallest position of the jobs that will list it once it is stored, maxJobNumber + 1
+/// when there are none.
+int16_t loopThreshold();
+/// Whether the job being edited may not list prereq because prereq depends on it. On the
+/// way, every job from the threshold up to prereq that does not depend on it is moved in
+/// front of the threshold, which moves on with them; the schedule order stays
+/// topological whatever the verdict.
+bool checkLoop(int16_t prereq, int16_t& threshold);
+/// Stores the work copy ("Accept"): places the job in schedule order behind its latest
+/// prerequisite, links a new job into list order next to the reference job, lets an
+/// inserted job take its place in the prerequisites of its neighbours, and requests a
+/// schedule computation.
+void storeJob();
+
+/// A prerequisite entry read into numbers, in the order typed.
+struct PrereqList {
+  int16_t numbers[kPrereqCount] = {};
+  int count = 0;
+};
+/// Reads a prerequisite entry (digits and commas; empty items are dropped, each number is
+/// read from its first three digits). Returns the error message, empty when the entry was
+/// read.
+std::string parsePrereqList(std::string_view text, PrereqList& list);
+/// Reads a skill level such as "2.5" in tenths (25), one decimal kept. Returns the error
+/// message, empty when the entry was read.
+std::string parseSkillLevel(std::string_view text, int16_t& tenths);

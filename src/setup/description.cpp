@@ -97,70 +97,25 @@ void FillDescriptionMenu() {
   SetMenuSlot(descQuit, "Quit", "Quit and return to the modify menu");
 }
 
-/// Asks for a new text in a compact prompt; ESC keeps the old one.
-template <size_t N>
-void AskTextField(BoundedString<N>& field) {
-  toolkit.textAnswer.Set(field.View());
-  bool escaped = false;
-  Ask(askText, static_cast<int>(N), true, escaped);
-  if (!escaped) {
-    MarkChangedWhen(toolkit.textAnswer.View() != field.View());
-    field.Set(toolkit.textAnswer.View());
-  }
-}
-
-void AskStartDate() {
-  Date& start = project.header.startDate;
-  toolkit.dateAnswer = start;
-  bool escaped = false;
-  AskDate(askDate, 0, true, escaped);
-  if (!escaped) {
-    MarkChangedWhen(!(toolkit.dateAnswer == start));
-    start = toolkit.dateAnswer;
-  }
-  ShowStartDate();
-}
-
-void AskCritical() {
-  bool& critical = project.header.findCriticalPath;
-  toolkit.yesNoAnswer = critical;
-  bool escaped = false;
-  Ask(askYesNo, 0, true, escaped);
-  if (!escaped) {
-    MarkChangedWhen(toolkit.yesNoAnswer != critical);
-    critical = toolkit.yesNoAnswer;
-  }
-  ShowCritical();
-}
-
-void AskRevision() {
-  int16_t& revision = project.header.revisionNumber;
-  toolkit.numberAnswer = revision;
-  bool escaped = false;
-  Ask(askNumber, 3, true, escaped);
-  if (!escaped) {
-    MarkChangedWhen(toolkit.numberAnswer != revision);
-    revision = toolkit.numberAnswer;
-  }
-  ShowRevision();
-}
-
+/// Carries out a command of the form; the fields are asked in the compact layout, and ESC
+/// keeps a field as it was.
 void CarryOutDescriptionItem(int16_t choice) {
   ProjectHeader& h = project.header;
   switch (choice) {
     case descTitle:
-      AskTextField(h.title);
+      AskToReplace(h.title, toolkit.textAnswer, Ask, askText, 30, true);
       ShowTitle();
       break;
     case descLeader:
-      AskTextField(h.leader);
+      AskToReplace(h.leader, toolkit.textAnswer, Ask, askText, 24, true);
       ShowLeader();
       break;
     case descTime:
       ChooseTimeScale();
       break;
     case descStart:
-      AskStartDate();
+      AskToReplace(h.startDate, toolkit.dateAnswer, AskDate, askDate, 0, true);
+      ShowStartDate();
       break;
     case descManpower:
       toolkit.statusText.Set("Manpower costs per time unit");
@@ -173,10 +128,12 @@ void CarryOutDescriptionItem(int16_t choice) {
       ShowDirectCostUnit();
       break;
     case descCritical:
-      AskCritical();
+      AskToReplace(h.findCriticalPath, toolkit.yesNoAnswer, Ask, askYesNo, 0, true);
+      ShowCritical();
       break;
     case descRevision:
-      AskRevision();
+      AskToReplace(h.revisionNumber, toolkit.numberAnswer, Ask, askNumber, 3, true);
+      ShowRevision();
       break;
     default:
       break;

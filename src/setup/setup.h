@@ -9,7 +9,7 @@
 // Files: modify.cpp (the Modify menu), description.cpp (the description form, the time
 // scale and cost unit menus), skills.cpp (the skill list and skill menu), calendar.cpp
 // (the calendar menu, the working-day picker and the date lists), change.h (marking the
-// project changed).
+// project changed, asking for a field's new value).
 #pragma once
 
 #include <cstdint>

@@ -53,14 +53,9 @@ void AskOccupation(int k, int16_t& choice) {
   ClearFromRow(toolkit.areaTop);
   toolkit.promptText.Set("What is the occupational title");
   toolkit.helpText.Clear();
-  toolkit.textAnswer.Set(skill.title.View());
-  bool escaped = false;
-  Ask(askText, 20, false, escaped);
-  if (escaped) {
+  if (!AskToReplace(skill.title, toolkit.textAnswer, Ask, askText, 20, false)) {
     return;
   }
-  MarkChangedWhen(toolkit.textAnswer.View() != skill.title.View());
-  skill.title.Set(toolkit.textAnswer.View());
   ShowText(SkillItemText(k), 2, SkillRow(k), kItemWidth, roleData);
   choice = skillSalary;
 }
@@ -70,14 +65,9 @@ void AskSalary(int k, int16_t& choice, std::string_view explanation) {
   ClearFromRow(toolkit.areaTop);
   toolkit.promptText.Set("What is the " + std::string(explanation));
   toolkit.helpText.Clear();
-  toolkit.numberAnswer = skill.salary;
-  bool escaped = false;
-  Ask(askNumber, 4, false, escaped);
-  if (escaped) {
+  if (!AskToReplace(skill.salary, toolkit.numberAnswer, Ask, askNumber, 4, false)) {
     return;
   }
-  MarkChangedWhen(toolkit.numberAnswer != skill.salary);
-  skill.salary = toolkit.numberAnswer;
   ShowSalary(k);
   choice = skillQuit;
 }

@@ -10,6 +10,7 @@
 #include "setup/setup.h"
 #include "schedule/schedule.h"
 #include "format/format.h"
+#include "reports/reports.h"
 
 ShellState shell;
 
@@ -426,6 +427,8 @@ void RunShell() {
 
 void RunProgram() {
   StartToolkit();
+  // Should the terminal go away, the unsaved project is kept before the program ends.
+  SetEndOfInputHook(KeepUnsavedWork);
   project.firstStart = true;
   shell.mainChoice = 0;
   while (true) {
@@ -435,6 +438,8 @@ void RunProgram() {
     }
     if (shell.mainChoice == slotModify) {
       scheduleScreen();
+    } else if (shell.mainChoice == slotReports) {
+      ReportsMenu();
     }
   }
 }

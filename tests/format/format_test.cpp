@@ -266,6 +266,27 @@ TEST_F(FormatTest, LowerCaseBFormatsDriveBAfterTheInsertDiskScreen) {
   EXPECT_FALSE(ImageExists('A'));
 }
 
+TEST_F(FormatTest, WithOneDriveThereIsNoDriveQuestion) {
+  SetDisketteDriveCount(1);
+  size_t insert = Mark();
+  Keys("y");
+  FormatDisk();
+  EXPECT_EQ(Row(insert, 12), std::string(20, ' ') + "Insert disk to be formatted into drive A");
+  EXPECT_EQ(Row(insert, 20), "Ready to format disk");
+  EXPECT_EQ(toolkit.errorText, "");
+  EXPECT_EQ(Image('A').size(), 163840u);
+}
+
+TEST_F(FormatTest, WithNoDriveTheCommandDoesNothing) {
+  SetDisketteDriveCount(0);
+  ShowText("Program Status:", 0, 2, 15, roleTitle);
+  FormatDisk();  // no key is queued: reading one would fail the test
+  EXPECT_EQ(screen.ScreenText(), std::string(25, '\n'));
+  EXPECT_EQ(toolkit.errorText, "");
+  EXPECT_FALSE(ImageExists('A'));
+  EXPECT_FALSE(ImageExists('B'));
+}
+
 TEST_F(FormatTest, AnythingButYesAtTheInsertDiskScreenFormatsNothing) {
   for (const std::string& answer : {std::string("n"), Esc, Enter}) {
     ResetForCommand();

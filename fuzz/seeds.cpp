@@ -1,0 +1,130 @@
+// Writes the seed corpus of the fuzz targets: valid files as the program itself writes
+// them, so that fuzzing starts from inputs that reach past the first checks.
+//   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT and DIR/settings_fuzz/*.WRK
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/headless.h"
+#include "toolkit/toolkit.h"
+#include "project/project.h"
+#include "files/files.h"
+#include "seed_projects.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProjectSeed {
+  const char* name;
+  std::function<void()> build;
+};
+
+const ProjectSeed kProjectSeeds[] = {
+    {"EMPTY.DAT", [] {}},
+    {"FIVE.DAT", [] { BuildChainOfJobs(5); }},
+    {"SIX.DAT", [] { BuildChainOfJobs(6); }},
+    {"FULL.DAT", [] { BuildFullProject(); }},
+    {"OLDDAYS.DAT",
+     [] {
+       project.header.timeScale.Set("DAYS");
+       project.header.revisionNumber = 1234;
+       BuildChainOfJobs(2);
+     }},
+};
+
+struct SettingsSeed {
+  const char* name;
+  std::function<void()> set;
+  int16_t marker;  ///< 0 as the program writes it; -1 a file of which only the path counts
+};
+
+void FullSettings() {
+  project.reporterName.Set("Ann Lee");
+  project.projectFileName.Set("HARBOUR.DAT");
+  project.dataPath.Set("C:\\PLANS\\1987");
+  project.currencySymbol.Set("E");
+  toolkit.dayFirst = true;
+  project.nameEachPage = true;
+  PrinterSetup& printer = project.printerSetup;
+  printer.printerFile.Set("REPORT.TXT");
+  printer.pageWidth = 132;
+  printer.pageLength = 72;
+  printer.useFormFeeds = true;
+  printer.singleSheets = true;
+  printer.setupCount = 3;
+  printer.setupCodes[0] = 27;
+  printer.setupCodes[1] = 69;
+  printer.setupCodes[2] = 15;
+  SetColorMode(true);
+}
+
+const SettingsSeed kSettingsSeeds[] = {
+    {"DEFAULTS.WRK", [] {}, 0},
+    {"FULL.WRK", FullSettings, 0},
+    {"PATHONLY.WRK", [] { project.dataPath.Set("C:\\PLANS"); }, -1},
+};
+
+bool WriteSeed(const fs::path& file, const uint8_t* bytes, size_t size) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+bool WriteProjectSeeds(HeadlessPlatform& platform, const fs::path& directory) {
+  for (const ProjectSeed& seed : kProjectSeeds) {
+    StartAfresh();
+    seed.build();
+    if (!ProjectIsConsistent() || WriteProject(std::string("B:") + seed.name) != 0) {
+      std::fprintf(stderr, "zt_fuzz_seeds: %s could not be made\n", seed.name);
+      return false;
+    }
+    std::error_code failed;
+    fs::copy_file(fs::path(platform.startDir) / seed.name, directory / seed.name,
+                  fs::copy_options::overwrite_existing, failed);
+    if (failed) {
+      std::fprintf(stderr, "zt_fuzz_seeds: %s: %s\n", seed.name, failed.message().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteSettingsSeeds(const fs::path& directory) {
+  for (const SettingsSeed& seed : kSettingsSeeds) {
+    StartAfresh();
+    DecodeSettings(nullptr, 0);  // the defaults of a first run
+    seed.set();
+    uint8_t record[kSettingsRecordSize];
+    EncodeSettings(record);
+    record[0] = static_cast<uint8_t>(seed.marker & 0xFF);
+    record[1] = static_cast<uint8_t>((seed.marker >> 8) & 0xFF);
+    if (!WriteSeed(directory / seed.name, record, sizeof record)) {
+      std::fprintf(stderr, "zt_fuzz_seeds: %s could not be written\n", seed.name);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: zt_fuzz_seeds DIR\n", stderr);
+    return 2;
+  }
+  const fs::path projects = fs::path(argv[1]) / "project_fuzz";
+  const fs::path settings = fs::path(argv[1]) / "settings_fuzz";
+  std::error_code failed;
+  fs::create_directories(projects, failed);
+  fs::create_directories(settings, failed);
+  HeadlessPlatform platform;
+  SetActivePlatform(&platform);
+  bool written = WriteProjectSeeds(platform, projects) && WriteSettingsSeeds(settings);
+  SetActivePlatform(nullptr);
+  return written ? 0 : 1;
+}

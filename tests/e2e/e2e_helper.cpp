@@ -1,0 +1,264 @@
+// A helper for the end-to-end tests, with three commands:
+//   e2e_helper project NAME COUNT   writes a computed project of COUNT jobs (chains of
+//                                   prerequisites, lengths that vary from job to job) as
+//                                   the file NAME in the current directory;
+//   e2e_helper cells BEFORE AFTER   prints how many screen cells differ between two
+//                                   screens as tmux captures them with their colours
+//                                   (capture-pane -p -e): a cell differs when its
+//                                   character or its look does;
+//   e2e_helper look SCREEN COL ROW  prints the look of one cell of such a screen as
+//                                   "fg=P bg=P flags=F": the SGR parameters of its
+//                                   colours (empty for the default) and the SGR numbers
+//                                   of its video attributes.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/headless.h"
+#include "files/files.h"
+#include "schedule/schedule.h"
+#include "support/project_builder.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The project.
+
+/// Job n lasts 1 to 9 units; most jobs follow the one before, every fourth also needs
+/// the one two before it, and every fifth starts a new chain, so that the bars of
+/// neighbouring lines differ.
+void AddChartJobs(int count) {
+  for (int n = 1; n <= count; ++n) {
+    auto number = static_cast<int16_t>(n);
+    auto length = static_cast<int16_t>(1 + (n * 7) % 9);
+    if (n == 1 || n % 5 == 0) {
+      AddJob(number, length);
+    } else if (n % 4 == 0 && n > 2) {
+      AddJob(number, length, {static_cast<int16_t>(n - 1), static_cast<int16_t>(n - 2)});
+    } else {
+      AddJob(number, length, {static_cast<int16_t>(n - 1)});
+    }
+  }
+}
+
+int WriteChartProject(const std::string& name, int count) {
+  char directory[4096];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    std::perror("e2e_helper: the current directory");
+    return 1;
+  }
+  HeadlessPlatform platform;  // screen and sounds go nowhere
+  SetActivePlatform(&platform);
+  SetStartDirectory(directory);
+  StartTestProject();
+  project.header.title.Set("Chart");
+  AddChartJobs(count);
+  computeSchedule();
+  int result = WriteProject("B:" + name);
+  SetActivePlatform(nullptr);
+  if (result != 0) {
+    std::fprintf(stderr, "e2e_helper: writing %s failed with file error %d\n", name.c_str(),
+                 result);
+    return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Screens captured with their colours.
+
+/// What a cell looks like apart from its character.
+struct Look {
+  std::string fg;  ///< the parameters that set the foreground, empty for the default
+  std::string bg;
+  unsigned flags = 0;  ///< bit n for SGR n (bold 1, underline 4, blink 5, reverse 7, ...)
+
+  bool operator==(const Look&) const = default;
+};
+
+struct ScreenCell {
+  std::string ch = " ";
+  Look look;
+
+  bool operator==(const ScreenCell&) const = default;
+};
+
+using ScreenRow = std::vector<ScreenCell>;
+
+std::vector<std::string> SplitParameters(std::string_view text) {
+  std::vector<std::string> parameters;
+  std::string current;
+  for (char c : text) {
+    if (c == ';' || c == ':') {
+      parameters.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parameters.push_back(current);
+  return parameters;
+}
+
+/// The parameters of an extended colour (38;5;n or 38;2;r;g;b) from index i on, which
+/// is moved past them.
+std::string ExtendedColour(const std::vector<std::string>& p, size_t& i) {
+  std::string colour = p[i];
+  size_t extra = i + 1 < p.size() && p[i + 1] == "2" ? 4 : 2;
+  for (size_t k = 0; k < extra && i + 1 < p.size(); ++k) {
+    colour += ";" + p[++i];
+  }
+  return colour;
+}
+
+void ApplySgr(std::string_view text, Look& look) {
+  std::vector<std::string> p = SplitParameters(text);
+  for (size_t i = 0; i < p.size(); ++i) {
+    int n = p[i].empty() ? 0 : std::atoi(p[i].c_str());
+    if (n == 0) {
+      look = Look{};
+    } else if (n == 38) {
+      look.fg = ExtendedColour(p, i);
+    } else if (n == 48) {
+      look.bg = ExtendedColour(p, i);
+    } else if (n == 39) {
+      look.fg.clear();
+    } else if (n == 49) {
+      look.bg.clear();
+    } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+      look.fg = p[i];
+    } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+      look.bg = p[i];
+    } else if (n == 22) {
+      look.flags &= ~((1U << 1) | (1U << 2));
+    } else if (n >= 23 && n <= 29) {
+      look.flags &= ~(1U << (n - 20));
+    } else if (n < 10) {
+      look.flags |= 1U << n;
+    }
+  }
+}
+
+/// One captured line as cells: escape sequences change the look of the cells after them.
+/// The look goes on from the line before, since tmux writes only what changes.
+ScreenRow ParseRow(const std::string& line, Look& look) {
+  ScreenRow row;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < line.size() && (line[end] < 0x40 || line[end] > 0x7E)) {
+        ++end;
+      }
+      if (end < line.size() && line[end] == 'm') {
+        ApplySgr(std::string_view(line).substr(i + 2, end - i - 2), look);
+      }
+      i = end + 1;
+      continue;
+    }
+    if (line[i] == '\x1b') {  // any other escape: the character after it ends it
+      i += 2;
+      continue;
+    }
+    size_t size = 1;  // the bytes of one UTF-8 character
+    while (i + size < line.size() && (static_cast<unsigned char>(line[i + size]) & 0xC0) == 0x80) {
+      ++size;
+    }
+    row.push_back(ScreenCell{line.substr(i, size), look});
+    i += size;
+  }
+  return row;
+}
+
+bool ReadScreen(const char* path, std::vector<ScreenRow>& rows) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "e2e_helper: cannot read %s\n", path);
+    return false;
+  }
+  Look look;
+  std::string line;
+  while (std::getline(file, line)) {
+    rows.push_back(ParseRow(line, look));
+  }
+  return true;
+}
+
+/// A cell of a captured screen; tmux leaves out the plain blanks at the end of a line.
+ScreenCell CellAt(const std::vector<ScreenRow>& rows, size_t row, size_t col) {
+  if (row < rows.size() && col < rows[row].size()) {
+    return rows[row][col];
+  }
+  return ScreenCell{};
+}
+
+int CountChangedCells(const char* beforePath, const char* afterPath) {
+  std::vector<ScreenRow> before;
+  std::vector<ScreenRow> after;
+  if (!ReadScreen(beforePath, before) || !ReadScreen(afterPath, after)) {
+    return 1;
+  }
+  int changed = 0;
+  for (size_t row = 0; row < static_cast<size_t>(kScreenRows); ++row) {
+    for (size_t col = 0; col < static_cast<size_t>(kScreenCols); ++col) {
+      if (!(CellAt(before, row, col) == CellAt(after, row, col))) {
+        ++changed;
+      }
+    }
+  }
+  std::printf("%d\n", changed);
+  return 0;
+}
+
+int PrintLook(const char* path, int col, int row) {
+  std::vector<ScreenRow> rows;
+  if (!ReadScreen(path, rows)) {
+    return 1;
+  }
+  const Look look = CellAt(rows, static_cast<size_t>(row), static_cast<size_t>(col)).look;
+  std::string flags;
+  for (unsigned n = 1; n < 10; ++n) {
+    if ((look.flags & (1U << n)) != 0) {
+      flags += (flags.empty() ? "" : ",") + std::to_string(n);
+    }
+  }
+  std::printf("fg=%s bg=%s flags=%s\n", look.fg.c_str(), look.bg.c_str(), flags.c_str());
+  return 0;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: e2e_helper project NAME COUNT | e2e_helper cells BEFORE AFTER |\n"
+      "       e2e_helper look SCREEN COL ROW\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "project" && argc == 4) {
+    int count = std::atoi(argv[3]);
+    if (count < 1 || count > kMaxJobCount) {
+      return Usage();
+    }
+    return WriteChartProject(argv[2], count);
+  }
+  if (command == "cells" && argc == 4) {
+    return CountChangedCells(argv[2], argv[3]);
+  }
+  if (command == "look" && argc == 5) {
+    int col = std::atoi(argv[3]);
+    int row = std::atoi(argv[4]);
+    if (col < 0 || col >= kScreenCols || row < 0 || row >= kScreenRows) {
+      return Usage();
+    }
+    return PrintLook(argv[2], col, row);
+  }
+  return Usage();
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real program loses its terminal with unsaved work: when its tmux window is killed
+# (a hangup) or it is asked to terminate, it writes the project to a recovery file of the
+# data directory, never over an existing file, and ends; with nothing unsaved it just
+# ends. A new run of the program loads the recovery file with Load.
+set -euo pipefail
+ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source "$(dirname "$0")/tmux_session.bash"
+
+WORK="$E2E_DIR/work"
+mkdir "$WORK"
+
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ "$state" != Z* ]]
+}
+
+# wait_until_gone PID: waits until the process has ended.
+wait_until_gone() {
+  for _ in $(seq 100); do
+    running "$1" || return 0
+    sleep 0.1
+  done
+  e2e_fail "ztk is still running after its terminal went away"
+}
+
+# keys KEY...: sends keys to the window E2E_TARGET names.
+keys() {
+  e2e_tmux send-keys -t "$E2E_TARGET" "$@"
+}
+
+# to_main_menu: from the start of a run without a settings file to the main menu.
+to_main_menu() {
+  e2e_wait_for 28 0 "Z e n t r o v a"
+  keys Escape  # no colour monitor
+  e2e_wait_for 0 21 "Proceed"
+  keys Enter
+  e2e_wait_for 30 0 "Zentrova Main Menu"
+}
+
+# change_title TITLE: from the main menu, the project title becomes TITLE (unsaved).
+change_title() {
+  keys M
+  e2e_wait_for 0 21 "Descrip"
+  keys D
+  e2e_wait_for 0 21 "Projtitle"
+  keys P
+  e2e_wait_for 0 20 "Enter a string of up to 30 characters"
+  keys "$1" Enter
+  e2e_wait_for 0 2 "   Title=$1"
+}
+
+# Every window starts in the work directory, which is the data directory B:\; a window
+# that only waits keeps the server up while the program's windows go away.
+cd "$WORK"
+e2e_start "$WORK" sleep 600
+
+# --- A hangup: the window of the program is killed.
+e2e_window hangup "$ZTK"
+E2E_TARGET=e2e:hangup
+to_main_menu
+change_title Tower
+pid=$(e2e_pid hangup)
+e2e_tmux kill-window -t "$E2E_TARGET"
+wait_until_gone "$pid"
+[[ -f "$WORK/RECOV001.DAT" ]] || e2e_fail "no recovery file after the hangup"
+[[ ! -e "$WORK/ZENTROV.WRK" ]] || e2e_fail "the settings were written without Exit"
+first=$(cksum <"$WORK/RECOV001.DAT")
+
+# --- A termination request: the next name is taken, the first file stays as it was.
+e2e_window term "$ZTK"
+E2E_TARGET=e2e:term
+to_main_menu
+change_title Bridge
+kill -TERM "$(e2e_pid term)"
+status=$(e2e_exit_status)
+[[ "$status" == 143 ]] || e2e_fail "after SIGTERM ztk ended with status $status"
+[[ -f "$WORK/RECOV002.DAT" ]] || e2e_fail "no second recovery file after SIGTERM"
+[[ "$(cksum <"$WORK/RECOV001.DAT")" == "$first" ]] || e2e_fail "RECOV001.DAT was written over"
+
+# --- Nothing unsaved: the program just ends.
+e2e_window clean "$ZTK"
+E2E_TARGET=e2e:clean
+to_main_menu
+pid=$(e2e_pid clean)
+e2e_tmux kill-window -t "$E2E_TARGET"
+wait_until_gone "$pid"
+[[ ! -e "$WORK/RECOV003.DAT" ]] || e2e_fail "a recovery file without unsaved changes"
+
+# --- A new run loads the first recovery file.
+e2e_window load "$ZTK"
+E2E_TARGET=e2e:load
+to_main_menu
+keys L
+e2e_wait_for 2 6 "RECOV001.DAT"
+e2e_wait_for 2 7 "RECOV002.DAT"
+keys Up Up Enter  # from "[".BAK" files]" up to RECOV001.DAT
+e2e_wait_for 30 0 "Zentrova Main Menu"
+e2e_wait_for 0 9 "   Title= Tower"
+e2e_wait_for 0 11 "    File= RECOV001.DAT"
+echo "PASS"

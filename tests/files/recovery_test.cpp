@@ -1,0 +1,136 @@
+// Keeping the unsaved project when the program ends without the user: a file of its own
+// in the data directory that loads as the project, never written over anything.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/file_command_test.h"
+#include "files/files.h"
+#include "support/project_builder.h"
+
+namespace {
+
+class RecoveryTest : public FileCommandTest {
+ protected:
+  void SetUp() override {
+    FileCommandTest::SetUp();
+    project.header.title.Set("Saved");
+    AddJob(1, 4);
+    ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+    ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);  // and a backup
+    project.projectFileName.Set("PLAN.DAT");
+    saved = Contents("PLAN.DAT");
+    backup = Contents("PLAN.BAK");
+    // The work since: a new title and a second job.
+    project.header.title.Set("Unsaved");
+    AddJob(2, 3, {1});
+    project.header.projectChanged = true;
+  }
+
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(HostPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  /// The project's own file and its backup are as they were before.
+  void ExpectProjectFilesUntouched() const {
+    EXPECT_EQ(Contents("PLAN.DAT"), saved);
+    EXPECT_EQ(Contents("PLAN.BAK"), backup);
+  }
+
+  /// Loads the DOS name and checks that it holds the unsaved work.
+  void ExpectUnsavedWorkIn(const std::string& dosName) {
+    ClearCommand();
+    ASSERT_EQ(ReadProject(dosName), 0);
+    EXPECT_EQ(project.header.title, "Unsaved");
+    EXPECT_EQ(JobsInOrder(JobOrder::schedule), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(project.jobTable[2].record.prereqs[0], 1);
+  }
+
+  std::string saved;
+  std::string backup;
+};
+
+}  // namespace
+
+TEST_F(RecoveryTest, UnsavedChangesGoToANewFileThatLoadsAsTheProject) {
+  int16_t revision = project.header.revisionNumber;
+  std::string line = KeepUnsavedWork();
+
+  EXPECT_EQ(line, "The unsaved changes were kept in B:\\RECOV001.DAT (" +
+                      HostPath("RECOV001.DAT") + ")");
+  // Memory is as it was: no revision counted, the changes still unsaved.
+  EXPECT_EQ(project.header.revisionNumber, revision);
+  EXPECT_TRUE(project.header.projectChanged);
+  EXPECT_EQ(project.projectFileName, "PLAN.DAT");
+  ExpectProjectFilesUntouched();
+  EXPECT_FALSE(Exists("RECOV001.BAK"));
+  ExpectUnsavedWorkIn("B:RECOV001.DAT");
+}
+
+TEST_F(RecoveryTest, WithoutUnsavedChangesNothingIsWritten) {
+  project.header.projectChanged = false;
+  EXPECT_EQ(KeepUnsavedWork(), "");
+  EXPECT_FALSE(Exists("RECOV001.DAT"));
+}
+
+TEST_F(RecoveryTest, TakenNamesAndTheProjectsOwnNameAreSkipped) {
+  MakeFile("RECOV001.DAT", "someone's file");
+  MakeFile("recov003.dat", "another spelling");
+  project.projectFileName.Set("RECOV002.DAT");  // not on the disk, but the project's name
+  std::string fileName;
+  std::string hostPath;
+
+  ASSERT_EQ(WriteRecoveryFile(fileName, hostPath), 0);
+
+  EXPECT_EQ(fileName, "B:\\RECOV004.DAT");
+  EXPECT_EQ(hostPath, HostPath("RECOV004.DAT"));
+  EXPECT_EQ(Contents("RECOV001.DAT"), "someone's file");
+  EXPECT_EQ(Contents("recov003.dat"), "another spelling");
+  EXPECT_FALSE(Exists("RECOV002.DAT"));
+  ExpectUnsavedWorkIn("B:RECOV004.DAT");
+}
+
+TEST_F(RecoveryTest, TheFileGoesToTheDataDirectoryAndTheDrivesDirectoryIsKept) {
+  std::filesystem::create_directory(HostPath("PLANS"));
+  project.dataPath.Set("C:\\PLANS");
+  BoundedString<80> before;
+  ASSERT_TRUE(GetCurrentDir(3, before));
+
+  std::string line = KeepUnsavedWork();
+
+  EXPECT_EQ(line, "The unsaved changes were kept in C:\\PLANS\\RECOV001.DAT (" +
+                      HostPath("PLANS/RECOV001.DAT") + ")");
+  BoundedString<80> after;
+  ASSERT_TRUE(GetCurrentDir(3, after));
+  EXPECT_EQ(after, before);
+  ExpectUnsavedWorkIn("C:\\PLANS\\RECOV001.DAT");
+}
+
+TEST_F(RecoveryTest, AFailureIsToldAndLeavesNoPartialFile) {
+  struct Case {
+    const char* what;
+    std::string dataPath;
+    bool failWrite;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a write fails", "B:\\", true,
+       "The unsaved changes could not be kept: E4-Hardware error"},
+      {"the data directory is gone", "B:\\GONE", false,
+       "The unsaved changes could not be kept: E2-Illegal device name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project.dataPath.Set(c.dataPath);
+    if (c.failWrite) {
+      screen.FailFileStep(FileStep::write, 4, 1);  // the header is written, the jobs not
+    }
+    EXPECT_EQ(KeepUnsavedWork(), c.line);
+    EXPECT_FALSE(Exists("RECOV001.DAT"));
+    ExpectProjectFilesUntouched();
+  }
+}
