@@ -10,6 +10,6 @@ void StartAfresh();
 /// first.
 void BuildChainOfJobs(int16_t count);
 /// A project that fills most fields: skills, a calendar with one more holiday and a week
-/// off (on the headless platform's date in 1985), and seven jobs with several prerequisites each, milestones, manpower and costs, listed in
-/// an order of their own.
+/// off (on the headless platform's date in 1985), and seven jobs with several prerequisites each,
+/// milestones, manpower and costs, listed in an order of their own.
 void BuildFullProject();

@@ -127,19 +127,22 @@ void NewProject() {
   ClearJobStore();
 }
 
-void InsertHoliday(const Date& date) {
-  ProjectHeader& header = project.header;
-  // The calendar editor refuses a holiday beyond the limit; a full list is never
-  // written past its end.
-  if (header.holidayCount >= kListLimit || header.holidayCount < 0) {
+void InsertDate(Date (&list)[kListLimit + 1], int16_t& count, const Date& date) {
+  // The calendar editor refuses a date beyond the limit; a full list is never written
+  // past its end.
+  if (count >= kListLimit || count < 0) {
     return;
   }
-  int k = ++header.holidayCount;
-  while (k > 1 && DayNumber(header.holidays[k - 1]) > DayNumber(date)) {
-    header.holidays[k] = header.holidays[k - 1];
+  int k = ++count;
+  while (k > 1 && DayNumber(list[k - 1]) > DayNumber(date)) {
+    list[k] = list[k - 1];
     --k;
   }
-  header.holidays[k] = date;
+  list[k] = date;
+}
+
+void InsertHoliday(const Date& date) {
+  InsertDate(project.header.holidays, project.header.holidayCount, date);
 }
 
 std::string SingularUnit(std::string_view text) {

@@ -139,6 +139,9 @@ void ComputeJobCapacity();
 void SetUpJobTable();
 /// Gives every header field its new-project value and clears the job storage.
 void NewProject();
+/// Inserts a date into a holiday or nonworking-week list (entries 1 to count) in date
+/// order; a full list is left as it is.
+void InsertDate(Date (&list)[kListLimit + 1], int16_t& count, const Date& date);
 /// Inserts a holiday in date order.
 void InsertHoliday(const Date& date);
 /// The text without trailing blanks and a final "s" or "S": "Days" gives "Day".

@@ -114,6 +114,7 @@ std::string DefaultDifFileName(std::string_view projectFileName) {
 
 void EnterReportOptions() {
   reportOptions = ReportOptions{};
+  ForgetProjectTotals();  // the jobs may have changed since the last visit
   reportOptions.columnWidth[kJobNameColumn] = LongestJobName();
   BuildRevisionLine();
   reportOptions.difFileName.Set(DefaultDifFileName(project.projectFileName.View()));

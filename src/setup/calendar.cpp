@@ -98,16 +98,6 @@ void RemoveDate(Date (&list)[kListLimit + 1], int16_t& count, int at) {
   --count;
 }
 
-void InsertDate(Date (&list)[kListLimit + 1], int16_t& count, const Date& date) {
-  ++count;
-  int k = count;
-  while (k > 1 && DayNumber(list[k - 1]) > DayNumber(date)) {
-    list[k] = list[k - 1];
-    --k;
-  }
-  list[k] = date;
-}
-
 }  // namespace
 
 void EditCalendar() {

@@ -108,6 +108,8 @@ void FillStartupMenu() {
   SetMenuSlot(startExit, "Exit", kExitExplanation);
 }
 
+// The date and name questions empty the help line first, so that they show their own
+// automatic help and not the one an earlier question of the form left behind.
 void AskToday() {
   toolkit.promptText.Set("What is today's date?");
   toolkit.helpText.Clear();

@@ -60,8 +60,8 @@ TEST_F(RecoveryTest, UnsavedChangesGoToANewFileThatLoadsAsTheProject) {
   int16_t revision = project.header.revisionNumber;
   std::string line = KeepUnsavedWork();
 
-  EXPECT_EQ(line, "The unsaved changes were kept in B:\\RECOV001.DAT (" +
-                      HostPath("RECOV001.DAT") + ")");
+  EXPECT_EQ(line,
+            "The unsaved changes were kept in B:\\RECOV001.DAT (" + HostPath("RECOV001.DAT") + ")");
   // Memory is as it was: no revision counted, the changes still unsaved.
   EXPECT_EQ(project.header.revisionNumber, revision);
   EXPECT_TRUE(project.header.projectChanged);
@@ -118,8 +118,7 @@ TEST_F(RecoveryTest, AFailureIsToldAndLeavesNoPartialFile) {
     std::string line;
   };
   const Case cases[] = {
-      {"a write fails", "B:\\", true,
-       "The unsaved changes could not be kept: E4-Hardware error"},
+      {"a write fails", "B:\\", true, "The unsaved changes could not be kept: E4-Hardware error"},
       {"the data directory is gone", "B:\\GONE", false,
        "The unsaved changes could not be kept: E2-Illegal device name"},
   };

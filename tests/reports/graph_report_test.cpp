@@ -209,6 +209,22 @@ TEST_F(GraphReportTest, BarsShowTheSameMarksAsTheScheduleScreenWithGridDots) {
   }
 }
 
+TEST_F(GraphReportTest, ABarRunsOnAcrossAWindowWiderThanTheScheduleScreen) {
+  project.printerSetup.pageWidth = 218;
+  PlaceJob(1, 0, 0).lateFinish = 59;  // the first window: units 0 to 59
+  PlaceJob(2, 10, 30, 5);
+  const std::vector<std::string> lines = PrintGraph();
+  std::string bar;
+  for (int unit = 0; unit < 10; ++unit) {
+    bar += ".  ";
+  }
+  bar += "O" + std::string(89, '-') + ">" + std::string(14, '.') + ">  ";
+  for (int unit = 46; unit < 60; ++unit) {
+    bar += ".  ";
+  }
+  EXPECT_EQ(PageLine(lines, 1, 11), NameColumn("  2 Job 2") + bar);
+}
+
 TEST_F(GraphReportTest, ADelayedJobShowsItsDelayAsSlackItsDoneWorkAndItsDeadline) {
   PlaceJob(1, 0, 0).lateFinish = 9;  // units 0 to 9
   JobRecord& delayed = PlaceJob(2, 1, 2, 3);

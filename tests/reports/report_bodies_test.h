@@ -21,10 +21,7 @@ class ReportBodiesTest : public ReportOptionsTest {
 
   /// What entering the Reports menu prepares: the options, the revision line, the calendar
   /// and the totals still to be computed. Call it once the jobs are built.
-  static void EnterMenu() {
-    EnterReportOptions();
-    ForgetProjectTotals();
-  }
+  static void EnterMenu() { EnterReportOptions(); }
 
   /// Prints the report kind into a new text file through the run sequence, without a
   /// preview, and returns the file's lines.

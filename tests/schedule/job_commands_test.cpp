@@ -49,8 +49,9 @@ TEST_F(JobCommands, AddAfterTheCurrentJobListsIt) {
   AddJob(1, 2);
   AddJob(2, 3, {1});
   AddJob(3, 1, {2});
+  Keys("A");
   size_t form = Mark();
-  RunScreen("A" + Enter + "A");  // the reference starts at the last job in schedule order
+  RunScreen(Enter + "A");  // the reference starts at the last job in schedule order
 
   EXPECT_EQ(Row(form, 20), "Add after job 3");
   EXPECT_EQ(Prereqs(4), Numbers({3}));
@@ -66,8 +67,9 @@ TEST_F(JobCommands, AddBeforeAJobTakesItsPrerequisitesAndChangesNoOtherJob) {
   AddJob(1, 2);
   AddJob(2, 3);
   AddJob(3, 1, {1, 2});
+  Keys("A");
   size_t menu = Mark();
-  Keys("A" + std::string("J"));
+  Keys("J");
   size_t question = Mark();
   Keys("3" + Enter);
   RunScreen("B" + std::string("A"));
@@ -127,8 +129,9 @@ TEST_F(JobCommands, InsertAfterAJobTakesItsPlaceInTheSuccessors) {
   AddJob(3, 1, {2});
   AddJob(4, 1, {1});
   AddJob(5, 2, {3, 4});
+  Keys("I");
   size_t menu = Mark();
-  RunScreen("I" + std::string("J") + "3" + Enter + "A" + "A");
+  RunScreen("J3" + Enter + "A" + "A");
 
   EXPECT_EQ(Row(menu, 20), "Insert before or after job 5");
   EXPECT_EQ(Prereqs(6), Numbers({3}));
@@ -168,8 +171,8 @@ TEST_F(JobCommands, InsertBetweenCompletedJobsIsRefused) {
     StartTestProject();
     ResetTimeScreen();
     for (int16_t n = 1; n <= 2; ++n) {
-      JobRecord& job = AddJob(n, 2, n == 2 ? std::initializer_list<int16_t>{1}
-                                           : std::initializer_list<int16_t>{});
+      JobRecord& job = AddJob(
+          n, 2, n == 2 ? std::initializer_list<int16_t>{1} : std::initializer_list<int16_t>{});
       job.completed = true;
       job.workDone = 2;
     }
@@ -187,8 +190,9 @@ TEST_F(JobCommands, EraseHandsThePrerequisitesOnToTheSuccessors) {
   AddJob(4, 3, {1, 2});
   AddJob(6, 1, {4, 2});
   AddJob(7, 1, {4});
+  Keys("E");
   size_t prompt = Mark();
-  RunScreen("E" + std::string("4") + Enter);
+  RunScreen("4" + Enter);
 
   EXPECT_EQ(MessageAt(prompt, 20), "Erase which job?");
   EXPECT_FALSE(project.jobTable[4].inUse);
@@ -360,8 +364,8 @@ TEST_F(JobCommands, UncompleteAJob) {
     int16_t successorWork;
     bool uncompleted;
   };
-  for (const Case& c : {Case{"no successor started", 0, true},
-                        Case{"a successor has work done", 1, false}}) {
+  for (const Case& c :
+       {Case{"no successor started", 0, true}, Case{"a successor has work done", 1, false}}) {
     SCOPED_TRACE(c.name);
     StartTestProject();
     ResetTimeScreen();

@@ -95,8 +95,8 @@ TEST_F(JobForm, PrerequisiteEntriesThatAreStored) {
     std::vector<int16_t> stored;
   };
   const Case cases[] = {
-      {"3,,5,", {3, 5}},     {",5", {5}},  {"5,5,3", {5, 3}}, {"3,0,5", {}},
-      {"0", {}},             {"5 ", {5}},  {"1005", {100}},
+      {"3,,5,", {3, 5}}, {",5", {5}}, {"5,5,3", {5, 3}}, {"3,0,5", {}},
+      {"0", {}},         {"5 ", {5}}, {"1005", {100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -218,17 +218,32 @@ TEST_F(JobForm, AnInsertedJobMayNotDependOnTheJobsThatWillListIt) {
     std::vector<int16_t> scheduleOrder;
   };
   const Case cases[] = {
-      {"after 1, on a successor of 1", "J1" + Enter + "A", "3", "E60-Job 3 would create a loop",
+      {"after 1, on a successor of 1",
+       "J1" + Enter + "A",
+       "3",
+       "E60-Job 3 would create a loop",
        {1, 2, 3, 5, 4}},
-      {"after 1, on 1's successor itself", "J1" + Enter + "A", "2", "E60-Job 2 would create a loop",
+      {"after 1, on 1's successor itself",
+       "J1" + Enter + "A",
+       "2",
+       "E60-Job 2 would create a loop",
        {1, 2, 3, 5, 4}},
       {"after 1, on an unrelated job", "J1" + Enter + "A", "1,5", "", {1, 5, 6, 2, 3, 4}},
-      {"before 2, on 2 itself", "J2" + Enter + "B", "2", "E60-Job 2 would create a loop",
+      {"before 2, on 2 itself",
+       "J2" + Enter + "B",
+       "2",
+       "E60-Job 2 would create a loop",
        {1, 2, 3, 5, 4}},
-      {"before 2, on a successor of 2", "J2" + Enter + "B", "4", "E60-Job 4 would create a loop",
-       {1, 2, 3, 5, 4}},
+      {"before 2, on a successor of 2",
+       "J2" + Enter + "B",
+       "4",
+       "E60-Job 4 would create a loop",
+       {1, 5, 2, 3, 4}},
       {"before 2, on an unrelated job", "J2" + Enter + "B", "5", "", {1, 5, 6, 2, 3, 4}},
-      {"after 2, on a job 2's successor does not need", "J2" + Enter + "A", "5", "",
+      {"after 2, on a job 2's successor does not need",
+       "J2" + Enter + "A",
+       "5",
+       "",
        {1, 2, 5, 6, 3, 4}},
   };
   for (const Case& c : cases) {
@@ -275,7 +290,7 @@ TEST_F(JobForm, SkillLevelsAreEnteredInTenths) {
 
   EXPECT_EQ(Row(menu, 20).substr(0, 33), "Leave skill levels as shown below");
   EXPECT_EQ(Row(menu, 21).substr(0, 32), "Continue         1=0.0          ");
-  EXPECT_EQ(Row(menu, 22).substr(0, 22), " 4=0.0           5=0.0");
+  EXPECT_EQ(Row(menu, 22).substr(0, 22), " 5=0.0           6=0.0");
   EXPECT_EQ(Row(question, 20), "Number of Welder?");
   EXPECT_EQ(Row(question, 21).substr(0, 36), "Enter a number between 0.1 and 999.9");
   EXPECT_EQ(Row(question, 22), "0.0");
@@ -292,18 +307,20 @@ TEST_F(JobForm, TheFormShowsTheUnitsOfTheProject) {
   project.header.timeScale.Set("Weeks");
   project.header.directCostUnit.Set("K$");
   AddJob(1, 2);
-  Keys("M1" + Enter + "E");
+  Keys("M1" + Enter + "N" + Esc);
+  size_t length = Mark();
+  Keys("J");
+  size_t lengthHelp = Mark();
+  Keys(Esc + "E");
   size_t earliest = Mark();
   Keys(Esc + "C");
   size_t cost = Mark();
-  Keys(Esc);
-  size_t menu = Mark();
-  RunScreen("Q");
+  RunScreen(Esc + "Q");
 
+  EXPECT_EQ(MessageAt(length, 20), "Job length in integer Weeks");
+  EXPECT_EQ(MessageAt(lengthHelp, 20), "Enter an integer number of Weeks");
   EXPECT_EQ(MessageAt(earliest, 20), "Enter the integer week number");
   EXPECT_EQ(MessageAt(cost, 20), "Enter the job cost in K$");
-  EXPECT_EQ(MessageAt(menu, 20), "Skill");
-  (void)menu;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(LostInputTest, UnsavedWorkIsKeptInARecoveryFileThatLoads) {
 }
 
 TEST_F(LostInputTest, WithNothingUnsavedTheProgramJustEnds) {
-  Keys("n" + Enter + "MDP" + "Tower" + Enter);  // the title is changed ...
+  Keys("n" + Enter + "MDP" + "Tower" + Enter);              // the title is changed ...
   Keys("QQ" + std::string("S") + Enter + "tower" + Enter);  // ... and saved as a new file
   EXPECT_EXIT(RunProgram(), ::testing::ExitedWithCode(1), "^\n$");
   EXPECT_TRUE(std::filesystem::exists(StartPath("TOWER.DAT")));
