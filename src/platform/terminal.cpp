@@ -11,6 +11,7 @@
 #include <ctime>
 #include <curses.h>
 #include <cwchar>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -41,13 +42,12 @@ struct SignalRestore {
   volatile sig_atomic_t active = 0;
 };
 
-/// A hangup or a termination request is held back while the program works and let
-/// through only while it waits for input, so that it is dealt with from the key read:
-/// the handler merely records it.
+/// A hangup or a termination request is dealt with from the key read: the handler only
+/// records it and writes a byte to a pipe that the wait for input watches too, so that a
+/// wait that starts just after the signal still ends at once.
 struct EndRequests {
-  sigset_t heldMask{};  ///< the signal mask of the program before they were held back
-  sigset_t waitMask{};  ///< the mask while waiting for input: they are let through
-  bool held = false;
+  int wakeRead = -1;  ///< the pipe's end the wait watches; -1 when there is none
+  int wakeWrite = -1;
   volatile sig_atomic_t received = 0;  ///< the signal received, 0 for none
 };
 
@@ -78,7 +78,15 @@ void RestoreFromSignal() {
 /// A hangup (the terminal went away) or a termination request: the end of input, which
 /// the next key read carries out.
 void OnEndRequest(int sig) {
-  session.endRequests.received = sig;
+  int savedErrno = errno;
+  EndRequests& requests = session.endRequests;
+  requests.received = sig;
+  if (requests.wakeWrite >= 0) {
+    const char byte = 1;
+    ssize_t written = write(requests.wakeWrite, &byte, 1);
+    static_cast<void>(written);  // a full pipe already wakes the wait
+  }
+  errno = savedErrno;
 }
 
 /// Termination and fatal signals: the terminal is given back, then the signal takes its
@@ -104,40 +112,32 @@ void IgnoreKeyboardSignals() {
   signal(SIGTSTP, SIG_IGN);
 }
 
-sigset_t EndRequestSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGHUP);
-  sigaddset(&signals, SIGTERM);
-  return signals;
-}
-
 void InstallEndingSignals() {
   EndRequests& requests = session.endRequests;
   requests.received = 0;
-  if (!requests.held) {
-    sigset_t signals = EndRequestSignals();
-    requests.held = sigprocmask(SIG_BLOCK, &signals, &requests.heldMask) == 0;
-    requests.waitMask = requests.heldMask;
-    sigdelset(&requests.waitMask, SIGHUP);
-    sigdelset(&requests.waitMask, SIGTERM);
+  int wake[2];
+  if (requests.wakeRead < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    requests.wakeRead = wake[0];
+    requests.wakeWrite = wake[1];
   }
-  SetSignalHandler(SIGHUP, OnEndRequest, 0);
-  SetSignalHandler(SIGTERM, OnEndRequest, 0);
+  // Work under way is not interrupted: calls in progress go on after the handler.
+  SetSignalHandler(SIGHUP, OnEndRequest, SA_RESTART);
+  SetSignalHandler(SIGTERM, OnEndRequest, SA_RESTART);
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     SetSignalHandler(sig, OnEndingSignal, SA_RESETHAND);
   }
 }
 
 /// Once the terminal is given back, a hangup or termination request takes its default
-/// course again, at once for one that is still waiting.
+/// course again.
 void ReleaseEndRequests() {
   EndRequests& requests = session.endRequests;
   signal(SIGHUP, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
-  if (requests.held) {
-    requests.held = false;
-    sigprocmask(SIG_SETMASK, &requests.heldMask, nullptr);
+  if (requests.wakeRead >= 0) {
+    close(requests.wakeRead);
+    close(requests.wakeWrite);
+    requests.wakeRead = requests.wakeWrite = -1;
   }
 }
 
@@ -149,13 +149,16 @@ bool WaitForInput() {
   if (requests.received != 0) {
     return false;
   }
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  const sigset_t* mask = requests.held ? &requests.waitMask : nullptr;
-  if (ppoll(&input, 1, nullptr, mask) < 0) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {requests.wakeRead, POLLIN, 0}};
+  nfds_t count = requests.wakeRead >= 0 ? 2 : 1;
+  if (poll(watched, count, -1) < 0) {
     return errno == EINTR && requests.received == 0;  // a resize, for one, interrupts
   }
-  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if (requests.received != 0 || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     return false;
+  }
+  if ((watched[0].revents & POLLIN) == 0) {
+    return true;
   }
   int pending = 0;
   return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0;
@@ -507,8 +510,8 @@ uint8_t TerminalPlatform::TakeHeldByte() {
   return byte;
 }
 
-// Input is taken without waiting in curses; the waiting is done here, so that a hangup
-// or termination request can interrupt it without being missed just before it starts.
+// Input is taken without waiting in curses; the waiting is done here, so that it also
+// ends for a hangup or termination request, even one that came just before it started.
 TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput& input) {
   wtimeout(stdscr, 0);
   for (;;) {

@@ -34,10 +34,6 @@ struct DifTuple {
   int32_t totalCost = 0;
 };
 
-int32_t Limited(int64_t value) {
-  return value >= kSaturation ? kSaturation : static_cast<int32_t>(value);
-}
-
 DifSelection SelectionOfRange() {
   DifSelection selection;
   int first = INT16_MAX;
@@ -99,8 +95,8 @@ DifTuple TupleOfUnit(const DifSelection& selection, int t) {
           continue;
         }
         const int16_t tenths = job.manpower[k - 1];
-        tuple.skill[k] = Limited(static_cast<int64_t>(tuple.skill[k]) + tenths);
-        tuple.totalManpower = Limited(static_cast<int64_t>(tuple.totalManpower) + tenths);
+        AddScaled(tuple.skill[k], tenths, 0, 1);
+        AddScaled(tuple.totalManpower, tenths, 0, 1);
         AddScaled(tuple.manpowerCost, tenths, header.manpowerCostScale, header.skills[k].salary);
       }
     }
@@ -108,7 +104,9 @@ DifTuple TupleOfUnit(const DifSelection& selection, int t) {
       AddScaled(tuple.directCost, job.directCost, header.directCostScale, 1);
     }
   }
-  tuple.totalCost = Limited(static_cast<int64_t>(tuple.manpowerCost) + 10LL * tuple.directCost);
+  // The total is in tenths like the manpower cost: the direct cost counts ten times.
+  tuple.totalCost = tuple.manpowerCost;
+  AddScaled(tuple.totalCost, tuple.directCost, 1, 1);
   return tuple;
 }
 

@@ -14,9 +14,8 @@ constexpr int kCellWidth = 3;                                ///< characters a t
 constexpr int kMaxWindowUnits = kMaxPageWidth / kCellWidth;  ///< units of the widest page
 constexpr int kNameColumnUnits = 12;  ///< units the name column takes from a page
 constexpr int kBarsPerGroup = 5;      ///< a blank line follows every fifth bar line
-constexpr int kValueWidth = 6;        ///< each totals line holds every second unit's value
+constexpr int kValueWidth = 6;        ///< from one value to the next on a totals line
 constexpr int kLaterWindowTail = 9;   ///< blank lines closing a window without the legend
-constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
 ReportOutput& out = reportOutput;
 
@@ -53,11 +52,6 @@ std::string PadRight(std::string text, size_t width) {
 
 std::string PadLeft(const std::string& text, size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-int32_t SaturatingSum(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  return sum >= kSaturation ? kSaturation : static_cast<int32_t>(sum);
 }
 
 /// Writes a report line and ends it; false once the run is aborted.
@@ -97,10 +91,6 @@ GraphLayout LayoutOfReport() {
 
 // ---------------------------------------------------------------------------------------
 // The date header.
-
-std::string_view MonthName(int month) {
-  return kMonthNames.substr(static_cast<size_t>(month - 1) * kCellWidth, kCellWidth);
-}
 
 /// The label of a unit on the third header line: every unit below 100, the even ones
 /// from 100 on; from 1000 on an even label takes a character of the odd unit after it.
@@ -214,8 +204,8 @@ void AddJobToTotals(const JobRecord& job, GraphWindow& window) {
     }
     for (int k = 1; k <= kSkillCount; ++k) {
       const int16_t tenths = job.manpower[k - 1];
-      window.skillManpower[k][i] = SaturatingSum(window.skillManpower[k][i], tenths);
-      window.manpowerLevel[i] = SaturatingSum(window.manpowerLevel[i], tenths);
+      AddScaled(window.skillManpower[k][i], tenths, 0, 1);
+      AddScaled(window.manpowerLevel[i], tenths, 0, 1);
       AddScaled(window.manpowerCost[i], header.skills[k].salary, header.manpowerCostScale, tenths);
     }
   }
@@ -281,7 +271,8 @@ bool PrintTotalsRows(const GraphLayout& layout, const GraphWindow& window) {
   };
   int32_t totalCost[kMaxWindowUnits] = {};
   for (int i = 0; i < window.units; ++i) {
-    totalCost[i] = SaturatingSum(window.manpowerCost[i], window.directCost[i]);
+    totalCost[i] = window.manpowerCost[i];
+    AddScaled(totalCost[i], window.directCost[i], 0, 1);
   }
   TotalsRow rows[kSkillCount + 4] = {};
   for (int k = 1; k <= kSkillCount; ++k) {

@@ -18,28 +18,11 @@ enum ReferenceSlot : int16_t {
   slotReferenceQuit = 9,
 };
 
-bool jobNumberInUse(int16_t number) {
-  return number >= 1 && number <= project.maxJobNumber &&
-         project.jobTable[static_cast<size_t>(number)].inUse;
-}
-
-bool lists(const JobRecord& job, int16_t prereq) {
-  for (int16_t p : job.prereqs) {
-    if (p == 0) {
-      return false;
-    }
-    if (p == prereq) {
-      return true;
-    }
-  }
-  return false;
-}
-
 /// Whether any job in use other than `job` lists it and satisfies the test.
 template <typename Test>
 bool anyJobListing(int16_t job, Test test) {
   for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
-    if (n != job && lists(JobAt(n), job) && test(JobAt(n))) {
+    if (n != job && listsPrereq(JobAt(n), job) && test(JobAt(n))) {
       return true;
     }
   }
@@ -127,7 +110,7 @@ void startNewJob(int16_t number, bool keepData) {
 /// Add and Insert: a new job next to a reference job, through the job form.
 void newJobCommand(CommandMode mode) {
   const int16_t current = project.workCopy.number;
-  const bool currentInUse = current == 0 || jobNumberInUse(current);
+  const bool currentInUse = current == 0 || jobIsInUse(current);
   timeScreen.refJob = currentInUse ? current : PreviousJob(JobOrder::schedule, 0);
   const int16_t number = freeJobNumber();
   if (number == 0) {
@@ -143,7 +126,7 @@ void newJobCommand(CommandMode mode) {
   startNewJob(number, afterErase);
   setNewJobPrereqs();
   editJob();
-  if (jobNumberInUse(number)) {
+  if (jobIsInUse(number)) {
     timeScreen.focusJob = number;
   }
 }
@@ -168,7 +151,7 @@ bool handedOverPrereqs(const JobRecord& job, const JobRecord& erased,
     if (p == 0) {
       break;
     }
-    if (lists(job, p)) {
+    if (listsPrereq(job, p)) {
       continue;
     }
     if (count == kPrereqCount) {
@@ -228,6 +211,27 @@ void uncompleteJob(JobRecord& job) {
 
 }  // namespace
 
+bool jobIsInUse(int16_t number) {
+  return number >= 1 && number <= project.maxJobNumber &&
+         project.jobTable[static_cast<size_t>(number)].inUse;
+}
+
+bool listsPrereq(const JobRecord& job, int16_t prereq) {
+  for (int16_t p : job.prereqs) {
+    if (p == 0) {
+      return false;
+    }
+    if (p == prereq) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int16_t& schedulePosition(int16_t job) {
+  return project.jobTable[static_cast<size_t>(job)].position;
+}
+
 bool pickJob(std::string_view question) {
   toolkit.promptText.Clear();
   toolkit.numberAnswer = project.workCopy.number;
@@ -239,7 +243,7 @@ bool pickJob(std::string_view question) {
     if (escaped) {
       break;
     }
-    if (jobNumberInUse(toolkit.numberAnswer)) {
+    if (jobIsInUse(toolkit.numberAnswer)) {
       project.workCopy = JobAt(toolkit.numberAnswer);
       picked = true;
       break;
@@ -264,7 +268,7 @@ int16_t freeJobNumber() {
 }
 
 bool checkReference(int16_t ref) {
-  if (ref != 0 && !jobNumberInUse(ref)) {
+  if (ref != 0 && !jobIsInUse(ref)) {
     toolkit.errorText.Set("E58-Job number " + std::to_string(ref) + " does not exist");
     return false;
   }
@@ -330,7 +334,7 @@ int16_t eraseJob(int16_t job) {
   int16_t refused = 0;
   int16_t prereqs[kPrereqCount];
   for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
-    if (lists(JobAt(n), job) && !handedOverPrereqs(JobAt(n), erased, prereqs)) {
+    if (listsPrereq(JobAt(n), job) && !handedOverPrereqs(JobAt(n), erased, prereqs)) {
       refused = n;
     }
   }
@@ -339,7 +343,7 @@ int16_t eraseJob(int16_t job) {
   }
   for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
     JobRecord& successor = JobAt(n);
-    if (!lists(successor, job)) {
+    if (!listsPrereq(successor, job)) {
       continue;
     }
     handedOverPrereqs(successor, erased, prereqs);
@@ -355,12 +359,7 @@ int16_t eraseJob(int16_t job) {
   const int16_t position = entry.position;
   entry.inUse = false;
   entry.position = 0;
-  for (size_t n = 1; n < project.jobTable.size(); ++n) {
-    JobTableEntry& other = project.jobTable[n];
-    if (other.inUse && other.position > position) {
-      --other.position;
-    }
-  }
+  shiftSchedulePositions(static_cast<int16_t>(position + 1), -1, job);
   --project.jobCount;
   UnlinkJob(JobOrder::schedule, job);
   UnlinkJob(JobOrder::list, job);

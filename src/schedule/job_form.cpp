@@ -184,20 +184,6 @@ bool askSkillLevel(int k) {
   }
 }
 
-int16_t& positionOf(int16_t job) {
-  return project.jobTable[static_cast<size_t>(job)].position;
-}
-
-/// Moves every job in use at or after the position, except the one given, by delta.
-void shiftPositionsFrom(int16_t position, int delta, int16_t except) {
-  for (size_t n = 1; n < project.jobTable.size(); ++n) {
-    JobTableEntry& entry = project.jobTable[n];
-    if (entry.inUse && static_cast<int16_t>(n) != except && entry.position >= position) {
-      entry.position = static_cast<int16_t>(entry.position + delta);
-    }
-  }
-}
-
 /// The job's prerequisite that stands last in schedule order; job 0 when it has none.
 int16_t latestPrereq(const JobRecord& job) {
   int16_t latest = 0;
@@ -205,7 +191,7 @@ int16_t latestPrereq(const JobRecord& job) {
     if (p == 0) {
       break;
     }
-    if (positionOf(p) > positionOf(latest)) {
+    if (schedulePosition(p) > schedulePosition(latest)) {
       latest = p;
     }
   }
@@ -239,6 +225,15 @@ void linkInsertedJob(int16_t job) {
 }
 
 }  // namespace
+
+void shiftSchedulePositions(int16_t from, int delta, int16_t except) {
+  for (size_t n = 1; n < project.jobTable.size(); ++n) {
+    JobTableEntry& entry = project.jobTable[n];
+    if (entry.inUse && static_cast<int16_t>(n) != except && entry.position >= from) {
+      entry.position = static_cast<int16_t>(entry.position + delta);
+    }
+  }
+}
 
 std::string parseSkillLevel(std::string_view text, int16_t& tenths) {
   std::string_view entry = text;
@@ -292,17 +287,17 @@ void storeJob() {
     record = copy;
   } else {
     UnlinkJob(JobOrder::schedule, number);
-    shiftPositionsFrom(positionOf(number), -1, number);
+    shiftSchedulePositions(schedulePosition(number), -1, number);
     const int16_t listNext = record.listNext;
     const int16_t listPrev = record.listPrev;
     record = copy;
     record.listNext = listNext;
     record.listPrev = listPrev;
-    positionOf(number) = 0;
+    schedulePosition(number) = 0;
   }
   const int16_t latest = latestPrereq(record);
-  const int16_t position = static_cast<int16_t>(positionOf(latest) + 1);
-  shiftPositionsFrom(position, 1, number);
+  const int16_t position = static_cast<int16_t>(schedulePosition(latest) + 1);
+  shiftSchedulePositions(position, 1, number);
   JobTableEntry& entry = project.jobTable[static_cast<size_t>(number)];
   entry.position = position;
   entry.inUse = true;

@@ -16,27 +16,6 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool lists(const JobRecord& job, int16_t prereq) {
-  for (int16_t p : job.prereqs) {
-    if (p == 0) {
-      return false;
-    }
-    if (p == prereq) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int16_t positionOf(int16_t job) {
-  return project.jobTable[static_cast<size_t>(job)].position;
-}
-
-bool jobInUse(int16_t number) {
-  return number >= 1 && number <= project.maxJobNumber &&
-         project.jobTable[static_cast<size_t>(number)].inUse;
-}
-
 /// Whether a stored job will list the job being edited once it is stored: for Modify the
 /// jobs that list it, for Insert after R the jobs that list R (the new job takes R's
 /// place in them), for Insert before R job R itself. A new job added at the end of a
@@ -45,10 +24,10 @@ bool willListEditedJob(int16_t job) {
   const JobRecord& record = JobAt(job);
   switch (timeScreen.commandMode) {
     case modeModify:
-      return lists(record, project.workCopy.number);
+      return listsPrereq(record, project.workCopy.number);
     case modeInsert:
       if (timeScreen.afterRef) {
-        return timeScreen.refJob != 0 && lists(record, timeScreen.refJob);
+        return timeScreen.refJob != 0 && listsPrereq(record, timeScreen.refJob);
       }
       return job == timeScreen.insertBeforeJob;
     default:
@@ -58,7 +37,7 @@ bool willListEditedJob(int16_t job) {
 
 int16_t jobAtPosition(int16_t position) {
   for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
-    if (positionOf(n) == position) {
+    if (schedulePosition(n) == position) {
       return n;
     }
   }
@@ -73,7 +52,7 @@ int16_t latestPrereqBefore(int16_t job) {
   if (willListEditedJob(job)) {
     return y;
   }
-  while (y != 0 && !lists(JobAt(job), y)) {
+  while (y != 0 && !listsPrereq(JobAt(job), y)) {
     y = PreviousJob(JobOrder::schedule, y);
   }
   return y;
@@ -83,11 +62,11 @@ int16_t latestPrereqBefore(int16_t job) {
 /// the threshold position; the jobs from x up to c's old place move one on.
 void moveInFront(int16_t c, int16_t x, int16_t threshold) {
   for (int16_t n = x; n != c; n = NextJob(JobOrder::schedule, n)) {
-    ++project.jobTable[static_cast<size_t>(n)].position;
+    ++schedulePosition(n);
   }
   UnlinkJob(JobOrder::schedule, c);
   LinkJobAfter(JobOrder::schedule, c, PreviousJob(JobOrder::schedule, x));
-  project.jobTable[static_cast<size_t>(c)].position = threshold;
+  schedulePosition(c) = threshold;
 }
 
 /// After jobs moved in schedule order, the work copy of a job being modified takes its
@@ -125,7 +104,7 @@ std::string refusedNumber(const PrereqList& list) {
   const JobRecord& job = project.workCopy;
   for (int i = 0; i < list.count; ++i) {
     const int16_t n = list.numbers[i];
-    if (n != 0 && !jobInUse(n)) {
+    if (n != 0 && !jobIsInUse(n)) {
       return jobError("E58-", n, "does not exist");
     }
     if (n == job.number) {
@@ -213,15 +192,15 @@ std::string parsePrereqList(std::string_view text, PrereqList& list) {
 int16_t loopThreshold() {
   int16_t threshold = static_cast<int16_t>(project.maxJobNumber + 1);
   for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
-    if (willListEditedJob(n) && positionOf(n) < threshold) {
-      threshold = positionOf(n);
+    if (willListEditedJob(n) && schedulePosition(n) < threshold) {
+      threshold = schedulePosition(n);
     }
   }
   return threshold;
 }
 
 bool checkLoop(int16_t prereq, int16_t& threshold) {
-  if (positionOf(prereq) < threshold) {
+  if (schedulePosition(prereq) < threshold) {
     return false;
   }
   ShowText("Checking for a possible loop...", 0, kInfoRow, kInfoWidth, roleInfo);
@@ -232,7 +211,8 @@ bool checkLoop(int16_t prereq, int16_t& threshold) {
   for (int16_t c = NextJob(JobOrder::schedule, first); c != 0;) {
     const int16_t next = NextJob(JobOrder::schedule, c);
     const int16_t y = latestPrereqBefore(c);
-    const bool independent = positionOf(y) < threshold && y != PreviousJob(JobOrder::schedule, c);
+    const bool independent =
+        schedulePosition(y) < threshold && y != PreviousJob(JobOrder::schedule, c);
     if (independent) {
       moveInFront(c, first, threshold);
       ++threshold;

@@ -34,8 +34,8 @@ void reorderSchedule();
 // The screen shows one line per job in list order (number, name and a bar over 20 time
 // units, three cells a unit) under a three-row date header, and optionally two lines of
 // manpower or cost totals. Files: calendar.cpp (working-day arithmetic), chart.cpp (bars,
-// header and display lines), screen.cpp (screen state, redraw, scrolling, menus),
-// commands.cpp (the menu commands that change jobs).
+// header and display lines), screen.cpp (screen state, redraw, scrolling, menus). The
+// menu commands that change jobs have their own sections below.
 
 constexpr int kChartColumns = 20;                  ///< time units on the screen
 constexpr int kChartBarWidth = 3 * kChartColumns;  ///< cells of a bar
@@ -211,6 +211,14 @@ void levelJob(int16_t job, int skill);
 // "which job?" prompt and the reference job), job_form.cpp (the job form, skill levels and
 // storing a job), prereqs.cpp (prerequisite entry and the loop check).
 
+/// Whether the number is that of a job in use (1 to maxJobNumber).
+bool jobIsInUse(int16_t number);
+/// Whether the job lists the prerequisite in its slots.
+bool listsPrereq(const JobRecord& job, int16_t prereq);
+/// The job's place in schedule order (its job table entry's position; 0 for job 0).
+int16_t& schedulePosition(int16_t job);
+/// Moves the position of every job in use at or after `from`, except `except`, by delta.
+void shiftSchedulePositions(int16_t from, int delta, int16_t except);
 /// Asks for the number of a job in use, the question as the help line and the current
 /// job's number as the default; the job picked is loaded into the work copy. Any other
 /// number is refused with E58 and asked again. False after Esc.

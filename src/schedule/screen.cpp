@@ -19,7 +19,6 @@ constexpr int kNameCol = 4;
 constexpr int kNameWidth = 12;
 constexpr int kLastNumberCol = 77;
 constexpr int kDisplayValueWidth = 6;
-constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
 enum ScheduleSlot : int16_t {
   slotAdd = 0,
@@ -128,8 +127,7 @@ void drawHeader() {
     const Date& date = header.columnDates[c];
     const int col = kChartBarCol + 3 * c;
     if (c == 0 || date.month != header.columnDates[c - 1].month) {
-      int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
-      showDateCell(kMonthNames.substr(3 * (month - 1), 3), col, 0, 3);
+      showDateCell(MonthName(date.month), col, 0, 3);
     }
     showDateCell(rightAligned(std::to_string(date.day), 3), col, 1, 3);
   }

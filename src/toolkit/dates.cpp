@@ -110,8 +110,12 @@ std::string ShortDateText(const Date& date) {
 std::string LongDateText(const Date& date) {
   std::string s(kWeekDayNames.substr(3 * WeekDay(date), 3));
   s += ' ';
-  s += kMonthNames.substr(3 * MonthIndex(date.month), 3);
+  s += MonthName(date.month);
   s += ' ';
   s += std::to_string(date.day);
   return s;
+}
+
+std::string_view MonthName(int month) {
+  return kMonthNames.substr(static_cast<size_t>(3 * MonthIndex(month)), 3);
 }

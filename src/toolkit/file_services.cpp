@@ -98,23 +98,6 @@ bool ChangeDir(std::string_view path) {
   return SetDriveDirectory(path);
 }
 
-bool RenameFile(char drive, std::string_view oldName, std::string_view newName) {
-  // Both names are names in the drive's current directory, never paths.
-  if (oldName.find_first_of("\\:") != std::string_view::npos ||
-      newName.find_first_of("\\:") != std::string_view::npos) {
-    return false;
-  }
-  std::string onDrive = std::string(1, drive) + ":";
-  return RenameDosFile(onDrive + std::string(oldName), onDrive + std::string(newName)) == 0;
-}
-
 bool DosVersion2() {
   return true;
-}
-
-void GetDate(int& month, int& day, int& year) {
-  ClockDate today = ActivePlatform().GetDate();
-  month = today.month;
-  day = today.day;
-  year = today.year;
 }

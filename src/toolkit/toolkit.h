@@ -326,12 +326,8 @@ void ListFiles(std::string_view path, int firstOne, int max, bool any, bool txt,
 [[nodiscard]] bool GetCurrentDir(int drive, BoundedString<80>& path);
 /// Makes path ("C:\PLANS", "C:\") the current directory of its drive.
 [[nodiscard]] bool ChangeDir(std::string_view path);
-/// Renames a file of the current directory of the drive (its letter, as in "B").
-[[nodiscard]] bool RenameFile(char drive, std::string_view oldName, std::string_view newName);
 /// True: this system has directories.
 bool DosVersion2();
-/// Today's date: month, day and the full year.
-void GetDate(int& month, int& day, int& year);
 
 // ---------------------------------------------------------------------------------------
 // The prompt area.
@@ -406,6 +402,9 @@ std::string DateText(const Date& date);
 std::string ShortDateText(const Date& date);
 /// Weekday, month name and day, "Tue Mar 5".
 std::string LongDateText(const Date& date);
+/// The three-letter name of the month, "Jan" for 1; a damaged month gives the nearest
+/// real one.
+std::string_view MonthName(int month);
 /// Asks for dateAnswer in the layout of Ask; kind and size are not used.
 void AskDate(int kind, int size, bool compact, bool& escaped);
 void EditDate(bool& escaped, int col, int row, Date& date);

@@ -9,6 +9,7 @@
 #include "project/project.h"
 #include "files/files.h"
 #include "support/dates.h"
+#include "support/project_builder.h"
 #include "support/screen_test.h"
 
 namespace fs = std::filesystem;
@@ -176,11 +177,7 @@ class ProjectFile : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetProject();
-    ComputeJobCapacity();
-    SetUpJobTable();
-    project.today = D(6, 15, 85);
-    NewProject();
+    StartTestProject();
     project.firstStart = false;
   }
 
@@ -510,30 +507,10 @@ TEST_F(ProjectFile, TheBackupNameReplacesTheLastFourCharacters) {
 
 TEST_F(ProjectFile, AProjectBuiltInMemoryComesBackAsItWas) {
   // Jobs 2 and 1, 1 needing 2, listed 1 then 2.
-  for (int n : {2, 1}) {
-    JobTableEntry& entry = project.jobTable[static_cast<size_t>(n)];
-    entry.record = JobRecord{};
-    entry.record.number = static_cast<int16_t>(n);
-    entry.record.name.Set(n == 1 ? "Pour" : "Dig");
-    entry.inUse = true;
-  }
-  project.jobTable[1].record.prereqs[0] = 2;
-  JobRecord& head = project.jobTable[0].record;
-  head.scheduleNext = 2;
-  project.jobTable[2].record.scheduleNext = 1;
-  project.jobTable[1].record.scheduleNext = 0;
-  head.schedulePrev = 1;
-  project.jobTable[1].record.schedulePrev = 2;
-  project.jobTable[2].record.schedulePrev = 0;
-  project.jobTable[2].position = 1;
-  project.jobTable[1].position = 2;
-  head.listNext = 1;
-  project.jobTable[1].record.listNext = 2;
-  project.jobTable[2].record.listNext = 0;
-  head.listPrev = 2;
-  project.jobTable[2].record.listPrev = 1;
-  project.jobTable[1].record.listPrev = 0;
-  project.jobCount = 2;
+  AddJob(2, 0).name.Set("Dig");
+  AddJob(1, 0, {2}).name.Set("Pour");
+  UnlinkJob(JobOrder::list, 1);
+  LinkJobAfter(JobOrder::list, 1, 0);
   ASSERT_TRUE(ProjectIsConsistent());
   ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
   EXPECT_EQ(Contents("PLAN.DAT").size(), 2 * kRecord);

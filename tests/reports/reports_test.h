@@ -1,6 +1,6 @@
-// A fixture for the reports on the headless platform: a fresh project with the default
-// printer setup, the data path at the root of drive B:, and the output state and report
-// options as a new Reports menu leaves them.
+// A fixture for the reports on the headless platform: a fresh project with room for every
+// job and the default printer setup, the data path at the root of drive B:, and the
+// output state and report options as a new Reports menu leaves them.
 #pragma once
 
 #include <fstream>
@@ -10,13 +10,14 @@
 
 #include "project/project.h"
 #include "reports/reports.h"
+#include "support/project_builder.h"
 #include "support/screen_test.h"
 
 class ReportsTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetProject();
+    StartTestProject();
     ResetReportOutput();
     reportOptions = ReportOptions{};
     project.dataPath.Set("B:\\");

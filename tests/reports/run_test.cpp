@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -11,18 +12,76 @@ namespace {
 
 class RunReportsTest : public ReportsTest {
  protected:
+  static constexpr int kPageLength = 66;
+
+  /// Twenty jobs in a chain: enough for a job description report of several pages.
+  void SetUp() override {
+    ReportsTest::SetUp();
+    for (int16_t n = 1; n <= 20; ++n) {
+      JobRecord& job = n == 1 ? AddJob(n, 3) : AddJob(n, 2, {static_cast<int16_t>(n - 1)});
+      job.earlyStart = job.lateStart = static_cast<int16_t>(1 + 2 * (n - 1));
+      job.earlyFinish = job.lateFinish = static_cast<int16_t>(job.earlyStart + job.length);
+    }
+    EnterReportOptions();
+  }
+
   std::string Row(size_t mark, int row) const {
     return HeadlessPlatform::RowText(screen.ScreenAtKey(mark), row);
   }
 
-  /// A page of the report frames at the default setup: blank lines, the footer on line
-  /// 63 and the bottom margin.
-  static std::string FramePage(int page) {
-    std::string text;
-    for (int line = 1; line <= 66; ++line) {
-      text += (line == 63 ? Footer79(page) : std::string(" ")) + "\r\n";
+  /// The report as the run sequence writes it into a new text file in the data
+  /// directory without a preview: what the other channels are compared with.
+  std::string AsTextFile(int kind) {
+    const std::string name = "REF" + std::to_string(++references_) + ".TXT";
+    const BoundedString<80> printerFile = project.printerSetup.printerFile;
+    project.printerSetup.printerFile.Set(name);
+    if (kind != kindAll) {
+      Keys("n");  // no preview
     }
-    return text;
+    RunReports(kind);
+    EXPECT_EQ(reportOutput.outputError, 0);
+    project.printerSetup.printerFile = printerFile;
+    return FileText(StartPath(name));
+  }
+
+  /// The page numbers of the footers of a text on pages of width 79, in order.
+  static std::vector<int> FooterNumbers(const std::string& text) {
+    static const std::regex footer(std::string(37, ' ') + "-([0-9]+)- ");
+    std::vector<int> numbers;
+    std::smatch match;
+    for (const std::string& line : Lines(text)) {
+      if (std::regex_match(line, match, footer)) {
+        numbers.push_back(std::stoi(match[1]));
+      }
+    }
+    return numbers;
+  }
+
+  static int PageCount(const std::string& text) {
+    return static_cast<int>(Lines(text).size()) / kPageLength;
+  }
+
+  /// The first pages of a text of whole pages at the default setup.
+  static std::string FirstPages(const std::string& text, int pages) {
+    size_t end = 0;
+    for (int line = 0; line < pages * kPageLength; ++line) {
+      end = text.find("\r\n", end) + 2;
+    }
+    return text.substr(0, end);
+  }
+
+  /// The keys that scroll a whole preview of a report: Enter at every pause, one after
+  /// each 20 lines shown. The screen shows the lines of the report's text file but the
+  /// bottom margins, as nothing ejects a sheet there.
+  static std::string PreviewScrolls(const std::string& text) {
+    const int lines =
+        static_cast<int>(Lines(text).size()) -
+        static_cast<int>(FooterNumbers(text).size()) * project.printerSetup.bottomMargin;
+    std::string scrolls;
+    for (int pause = 0; pause < lines / 20; ++pause) {
+      scrolls += Enter;
+    }
+    return scrolls;
   }
 
   void UseSetupCodes(std::vector<int16_t> codes) {
@@ -39,12 +98,16 @@ class RunReportsTest : public ReportsTest {
     table.routes[0] = {StartPath("no-lp0"), DeviceReadiness::printerPort, std::move(spooler)};
     SetDeviceTable(table);
   }
+
+ private:
+  int references_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------
 // Disk files.
 
 TEST_F(RunReportsTest, ReportGoesToATextFileInTheDataDirectoryAndNeverOverwritesIt) {
+  const std::string summary = AsTextFile(kindSummary);
   ASSERT_EQ(mkdir(StartPath("PLANS").c_str(), 0777), 0);
   project.dataPath.Set("B:\\PLANS");
   project.printerSetup.printerFile.Set("REPORT.TXT");
@@ -52,8 +115,7 @@ TEST_F(RunReportsTest, ReportGoesToATextFileInTheDataDirectoryAndNeverOverwrites
   RunReports(kindSummary);
   EXPECT_EQ(reportOutput.outputError, 0);
   EXPECT_FALSE(FileExists(StartPath("REPORT.TXT")));
-  const std::string first = FileText(StartPath("PLANS/REPORT.TXT"));
-  EXPECT_EQ(first, FramePage(1));
+  EXPECT_EQ(FileText(StartPath("PLANS/REPORT.TXT")), summary);
   BoundedString<80> current;
   ASSERT_TRUE(GetCurrentDir(2, current));
   EXPECT_EQ(current, "");  // the directory of B: is restored
@@ -62,19 +124,27 @@ TEST_F(RunReportsTest, ReportGoesToATextFileInTheDataDirectoryAndNeverOverwrites
     Keys("n");
     RunReports(kindSummary);
     EXPECT_EQ(reportOutput.outputError, 11);
-    EXPECT_EQ(FileText(StartPath("PLANS/REPORT.TXT")), first);
+    EXPECT_EQ(FileText(StartPath("PLANS/REPORT.TXT")), summary);
   }
   ShowOutputError();
   EXPECT_EQ(toolkit.errorText, "E11-Output file already exists");
 }
 
 TEST_F(RunReportsTest, AllFourReportsGoIntoOneFileWithContinuousPageNumbers) {
-  project.printerSetup.printerFile.Set("ALL.TXT");
-  project.printerSetup.singleSheets = true;  // no pause for a disk file
-  UseSetupCodes({27, 64});                   // a setup string is for devices only
-  RunReports(kindAll);                       // no preview question, no alignment
-  EXPECT_EQ(FileText(StartPath("ALL.TXT")),
-            FramePage(1) + FramePage(2) + FramePage(3) + FramePage(4));
+  int pages = 0;
+  for (int kind = kindSummary; kind <= kindGraph; ++kind) {
+    pages += PageCount(AsTextFile(kind));
+  }
+  project.printerSetup.singleSheets = true;     // no pause for a disk file
+  UseSetupCodes({27, 64});                      // a setup string is for devices only
+  const std::string all = AsTextFile(kindAll);  // no preview question, no alignment
+  EXPECT_EQ(Lines(all).size(), static_cast<size_t>(pages * kPageLength));
+  std::vector<int> numbers(static_cast<size_t>(pages));
+  for (int page = 1; page <= pages; ++page) {
+    numbers[static_cast<size_t>(page - 1)] = page;
+  }
+  EXPECT_EQ(FooterNumbers(all), numbers);
+  EXPECT_EQ(all.find('\x1b'), std::string::npos);
   EXPECT_EQ(LowTones(), 0);
 }
 
@@ -104,6 +174,7 @@ TEST_F(RunReportsTest, AFullDiskStopsTheReportAndIsReported) {
 // Devices.
 
 TEST_F(RunReportsTest, DeviceRunAsksForAlignmentOnceAndSendsTheSetupCodesFirst) {
+  const std::string all = AsTextFile(kindAll);
   UseSetupCodes({27, 64});
   size_t align = screen.KeyMark();
   Keys(" ");
@@ -112,8 +183,7 @@ TEST_F(RunReportsTest, DeviceRunAsksForAlignmentOnceAndSendsTheSetupCodesFirst) 
   EXPECT_EQ(Row(align, 21), "  To begin printing, press any key");
   EXPECT_EQ(Row(align, 22), "  To quit, press Esc");
   EXPECT_EQ(LowTones(), 1);
-  EXPECT_EQ(FileText(DevicePath(0)),
-            "\x1b@" + FramePage(1) + FramePage(2) + FramePage(3) + FramePage(4));
+  EXPECT_EQ(FileText(DevicePath(0)), "\x1b@" + all);
   EXPECT_EQ(reportOutput.outputError, 0);
   EXPECT_TRUE(toolkit.errorText.Empty());
 }
@@ -129,32 +199,39 @@ TEST_F(RunReportsTest, EscAtTheAlignmentQuestionPrintsNothing) {
 }
 
 TEST_F(RunReportsTest, SingleSheetsOnADevicePauseAfterEveryPage) {
+  const std::string listing = AsTextFile(kindListing);
+  ASSERT_GT(PageCount(listing), 2);
   project.printerSetup.singleSheets = true;
+  Keys("n");  // no preview
   Keys(" ");  // alignment
   size_t pause = screen.KeyMark();
   Keys(" ");  // after page 1
   Keys(Esc);  // after page 2: the run stops
-  RunReports(kindAll);
+  RunReports(kindListing);
   EXPECT_EQ(Row(pause, 20), "Page completed");
   EXPECT_EQ(Row(pause, 21), "  To quit, press Esc");
   EXPECT_EQ(Row(pause, 22), "  To continue, press any key");
   EXPECT_EQ(LowTones(), 3);
-  EXPECT_EQ(FileText(DevicePath(0)), FramePage(1) + FramePage(2));
+  EXPECT_EQ(FileText(DevicePath(0)), FirstPages(listing, 2));
 }
 
 TEST_F(RunReportsTest, FormFeedsEndThePagesOnADevice) {
+  const std::vector<std::string> lines = Lines(AsTextFile(kindListing));
+  ASSERT_GT(lines.size(), static_cast<size_t>(kPageLength));
   project.printerSetup.useFormFeeds = true;
-  Keys(" ");
-  RunReports(kindAll);
-  std::string page;
-  for (int line = 1; line <= 63; ++line) {
-    page += (line == 63 ? Footer79(0) : std::string(" ")) + "\r\n";
-  }
+  Keys("n ");  // no preview, alignment
+  RunReports(kindListing);
+  // Each page ends after its footer on line 63 with a form feed instead of the blank
+  // lines of the bottom margin.
   std::string expected;
-  for (int n = 1; n <= 4; ++n) {
-    std::string numbered = page;
-    numbered.replace(numbered.find("-0-"), 3, "-" + std::to_string(n) + "-");
-    expected += numbered + "\f";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t line = i % kPageLength + 1;
+    if (line <= 63) {
+      expected += lines[i] + "\r\n";
+    }
+    if (line == 63) {
+      expected += "\f";
+    }
   }
   EXPECT_EQ(FileText(DevicePath(0)), expected);
 }
@@ -168,18 +245,19 @@ TEST_F(RunReportsTest, APrinterThatIsNotThereIsNotReady) {
 }
 
 TEST_F(RunReportsTest, WithoutTheDeviceFileTheSpoolerTakesTheOutput) {
+  const std::string table = AsTextFile(kindTable);
   const std::string spooled = StartPath("spooled");
   UseSpooledPrinter({"tee", spooled});
-  Keys(" ");
-  RunReports(kindAll);
-  EXPECT_EQ(FileText(spooled), FramePage(1) + FramePage(2) + FramePage(3) + FramePage(4));
+  Keys("n ");
+  RunReports(kindTable);
+  EXPECT_EQ(FileText(spooled), table);
   EXPECT_TRUE(toolkit.errorText.Empty());
 }
 
 TEST_F(RunReportsTest, ASpoolerThatRefusesTheJobIsReported) {
   UseSpooledPrinter({"false"});
-  Keys(" ");
-  RunReports(kindAll);
+  Keys("n ");
+  RunReports(kindTable);
   EXPECT_EQ(toolkit.errorText, "E9-Printer not ready");
 }
 
@@ -195,11 +273,12 @@ TEST_F(RunReportsTest, NothingIsSpooledWhenNothingWasPrinted) {
 // Preview.
 
 TEST_F(RunReportsTest, PreviewThenNoPrintsNothing) {
+  const std::string scrolls = PreviewScrolls(AsTextFile(kindListing));
   size_t question = screen.KeyMark();
   Keys("y");
   size_t notice = screen.KeyMark();
   Keys(" ");
-  Keys(Enter + Enter + Enter);  // the pauses after 20, 40 and 60 lines
+  Keys(scrolls);
   size_t print = screen.KeyMark();
   Keys("n");
   RunReports(kindListing);
@@ -216,12 +295,13 @@ TEST_F(RunReportsTest, PreviewThenNoPrintsNothing) {
 }
 
 TEST_F(RunReportsTest, PrintingAfterThePreviewStartsAgainAtPageOne) {
+  const std::string table = AsTextFile(kindTable);
   Keys("y ");
-  Keys(Enter + Enter + Enter);
+  Keys(PreviewScrolls(table));
   Keys("y");  // print it
   Keys(" ");  // alignment
   RunReports(kindTable);
-  EXPECT_EQ(FileText(DevicePath(0)), FramePage(1));
+  EXPECT_EQ(FileText(DevicePath(0)), table);
 }
 
 TEST_F(RunReportsTest, PreviewShowsTheFooterOnTheScreen) {
@@ -230,9 +310,9 @@ TEST_F(RunReportsTest, PreviewShowsTheFooterOnTheScreen) {
   project.printerSetup.bottomMargin = 0;
   Keys("y ");
   size_t pause = screen.KeyMark();
-  Keys(Enter);  // the pause after the twentieth line, the footer
+  Keys(Esc);  // the pause after the twentieth line, the footer
   Keys("n");
-  RunReports(kindGraph);
+  RunReports(kindSummary);
   EXPECT_EQ(Row(pause, 18), "");
   EXPECT_EQ(Row(pause, 19), std::string(37, ' ') + "-1-");
   EXPECT_EQ(Row(pause, 20), "");
@@ -255,7 +335,6 @@ TEST_F(RunReportsTest, EscDuringThePreviewStillAsksWhetherToPrint) {
   EXPECT_EQ(Row(print, 20), "Do you want to print it?");
   EXPECT_FALSE(reportOutput.abortRequested);
 }
-
 
 TEST_F(RunReportsTest, RevisionLineAndDefaultPageHeadings) {
   project.header.revisionNumber = 12;

@@ -164,26 +164,8 @@ TEST_F(FileServices, AListingThatFailsIsEmptyAndLeavesItsErrorForFileErrorNumber
   EXPECT_EQ(FileErrorNumber(7), 7);
 }
 
-TEST_F(FileServices, RenameWorksInTheCurrentDirectoryOfTheDrive) {
-  fs::create_directory(fs::path(screen.startDir) / "PLANS");
-  MakeFile("PLANS/PLAN.DAT");
-  ASSERT_TRUE(ChangeDir("B:\\PLANS"));
-  EXPECT_TRUE(RenameFile('B', "PLAN.DAT", "PLAN.BAK"));
-  EXPECT_TRUE(fs::exists(fs::path(screen.startDir) / "PLANS/PLAN.BAK"));
-  EXPECT_FALSE(RenameFile('B', "PLAN.DAT", "PLAN.BAK"));
-  EXPECT_FALSE(RenameFile('B', "PLAN.BAK", "..\\PLAN.BAK"));
-  EXPECT_FALSE(RenameFile('B', "PLAN.BAK", "C:PLAN.BAK"));
-  EXPECT_TRUE(fs::exists(fs::path(screen.startDir) / "PLANS/PLAN.BAK"));
-}
-
-TEST_F(FileServices, TheSystemHasDirectoriesAndADate) {
+TEST_F(FileServices, TheSystemHasDirectories) {
   EXPECT_TRUE(DosVersion2());
-  screen.today = ClockDate{3, 5, 2001};
-  int month = 0, day = 0, year = 0;
-  GetDate(month, day, year);
-  EXPECT_EQ(month, 3);
-  EXPECT_EQ(day, 5);
-  EXPECT_EQ(year, 2001);
 }
 
 }  // namespace
