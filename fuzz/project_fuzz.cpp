@@ -1,9 +1,9 @@
 // Feeds bytes to the project reader as a project file, twice: as they are, and as
-// changes to a valid project of seven jobs (BuildFullProject), so that runs without a fuzzing
-// engine also reach the checks of the job records. Whatever the bytes, the model must hold a
-// project the job commands could have built afterwards: the file's when it was accepted, a new one
-// when it was refused. An accepted project must also come back byte for byte when written and read
-// again.
+// changes to a valid project of seven jobs (BuildFullProject), so that runs without a
+// fuzzing engine also reach the checks of the job records. Whatever the bytes, the model
+// must hold a project the job commands could have built afterwards: the file's when it
+// was accepted, a new one when it was refused. An accepted project must also come back
+// byte for byte when written and read again.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
