@@ -14,7 +14,12 @@ DESTDIR ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 
-.PHONY: run test build deps install fuzz
+# `make bench` builds the benchmarks optimised in BENCH_BUILD and runs them all; extra
+# arguments for the benchmark program go in BENCH_ARGS (e.g. --benchmark_filter=Print).
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
+
+.PHONY: run test build deps install fuzz bench
 
 run: build
 	./$(BUILD)/ztk
@@ -38,3 +43,8 @@ fuzz: deps
 	  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target zt_bench
+	./$(BENCH_BUILD)/zt_bench $(BENCH_ARGS)

@@ -1,78 +1,75 @@
-// Speed of the schedule computation on a full project: 300 jobs with up to nine
-// prerequisites each, once in a topological schedule order and once in reverse, where
-// every prerequisite is out of order and the reordering runs before the second pass.
+// Speed of the schedule computation: the full project in a topological schedule order,
+// the same with one job put in front of its prerequisites, and in reverse order, where
+// every prerequisite is out of order and the reordering runs before the second pass. The
+// scaling run computes projects of 10 to 300 jobs in order.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <random>
 #include <vector>
 
-#include "platform/headless.h"
-#include "toolkit/toolkit.h"
-#include "project/project.h"
-#include "schedule/schedule.h"
-#include "../tests/support/project_builder.h"
+#include "bench_project.h"
 
 namespace {
 
-/// Jobs 1 to 300 in schedule order; each needs up to nine of the twenty jobs before it.
-void BuildFullProject() {
-  StartTestProject();
-  std::mt19937 random(300);
-  for (int16_t n = 1; n <= kMaxJobCount; ++n) {
-    JobRecord& job = AddJob(n, static_cast<int16_t>(1 + random() % 20));
-    const int wanted = n == 1 ? 0 : static_cast<int>(random() % (kPrereqCount + 1));
-    int slot = 0;
-    for (int16_t p = static_cast<int16_t>(n - 1); p >= 1 && p >= n - 20 && slot < wanted; --p) {
-      if (random() % 2 == 0) {
-        job.prereqs[slot++] = p;
-      }
-    }
-  }
-}
-
-/// Puts the jobs into the schedule order given, numbering the positions.
-void SetScheduleOrder(const std::vector<int16_t>& order) {
-  int16_t last = 0;
-  int16_t position = 0;
-  for (int16_t n : order) {
-    UnlinkJob(JobOrder::schedule, n);
-    LinkJobAfter(JobOrder::schedule, n, last);
-    project.jobTable[static_cast<size_t>(n)].position = ++position;
-    last = n;
-  }
-}
-
-void BM_ComputeScheduleInOrder(benchmark::State& state) {
-  HeadlessPlatform screen;
-  SetActivePlatform(&screen);
-  InitToolkitState();
-  BuildFullProject();
-  for (auto _ : state) {
-    computeSchedule();
-  }
-  benchmark::DoNotOptimize(project.jobTable[kMaxJobCount].record.lateStart);
-  SetActivePlatform(nullptr);
-}
-BENCHMARK(BM_ComputeScheduleInOrder);
-
-void BM_ComputeScheduleInReverseOrder(benchmark::State& state) {
-  HeadlessPlatform screen;
-  SetActivePlatform(&screen);
-  InitToolkitState();
-  BuildFullProject();
-  std::vector<int16_t> reversed = JobsInOrder(JobOrder::schedule);
-  std::reverse(reversed.begin(), reversed.end());
+/// Computes the full project over and over from a schedule order that `breakOrder` made
+/// out of the topological one, putting that order back before every run (the reordering
+/// changes it).
+void ComputeFromBrokenOrder(benchmark::State& state, void (*breakOrder)(std::vector<int16_t>&)) {
+  BenchPlatform platform;
+  BuildBenchProject(kMaxJobCount);
+  std::vector<int16_t> order = JobsInOrder(JobOrder::schedule);
+  breakOrder(order);
   for (auto _ : state) {
     state.PauseTiming();
-    SetScheduleOrder(reversed);
-    screen.sounds.clear();
+    SetScheduleOrder(order);
+    platform.ForgetHistory();
     state.ResumeTiming();
     computeSchedule();
   }
   benchmark::DoNotOptimize(project.jobTable[kMaxJobCount].record.lateStart);
-  SetActivePlatform(nullptr);
 }
-BENCHMARK(BM_ComputeScheduleInReverseOrder);
+
+void BM_ComputeScheduleInOrder(benchmark::State& state) {
+  BenchPlatform platform;
+  BuildBenchProject(kMaxJobCount);
+  for (auto _ : state) {
+    computeSchedule();
+  }
+  benchmark::DoNotOptimize(project.jobTable[kMaxJobCount].record.lateStart);
+}
+BENCHMARK(BM_ComputeScheduleInOrder);
+
+/// The last job in front of all the others and so of its prerequisites.
+void BM_ComputeScheduleWithOneJobOutOfOrder(benchmark::State& state) {
+  ComputeFromBrokenOrder(state, [](std::vector<int16_t>& order) {
+    std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
+  });
+}
+BENCHMARK(BM_ComputeScheduleWithOneJobOutOfOrder);
+
+void BM_ComputeScheduleInReverseOrder(benchmark::State& state) {
+  ComputeFromBrokenOrder(
+      state, [](std::vector<int16_t>& order) { std::reverse(order.begin(), order.end()); });
+}
+BENCHMARK(BM_ComputeScheduleInReverseOrder)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeScheduleScaling(benchmark::State& state) {
+  BenchPlatform platform;
+  BuildBenchProject(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    computeSchedule();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ComputeScheduleScaling)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Arg(300)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Writes the seed corpus of the fuzz targets: valid files as the program itself writes
 // them, so that fuzzing starts from inputs that reach past the first checks.
-//   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT and DIR/settings_fuzz/*.WRK
+//   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT, DIR/settings_fuzz/*.WRK and the typed
+//                      entries DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,6 +70,27 @@ const SettingsSeed kSettingsSeeds[] = {
     {"PATHONLY.WRK", [] { project.dataPath.Set("C:\\PLANS"); }, -1},
 };
 
+/// An entry as the user types it into a field of the job form.
+struct TextSeed {
+  const char* target;  ///< the fuzz target whose corpus it belongs to
+  const char* name;
+  const char* text;
+};
+
+const TextSeed kTextSeeds[] = {
+    {"prereq_fuzz", "ONE.TXT", "7"},
+    {"prereq_fuzz", "SEVERAL.TXT", "1,2,15,300"},
+    {"prereq_fuzz", "GAPS.TXT", ",4,,0012,"},
+    {"prereq_fuzz", "NINE.TXT", "1,2,3,4,5,6,7,8,9"},
+    {"prereq_fuzz", "TEN.TXT", "1,2,3,4,5,6,7,8,9,10"},
+    {"prereq_fuzz", "NONE.TXT", "0"},
+    {"skill_level_fuzz", "TENTHS.TXT", "2.5"},
+    {"skill_level_fuzz", "LARGEST.TXT", "999.9"},
+    {"skill_level_fuzz", "WHOLE.TXT", "12 "},
+    {"skill_level_fuzz", "POINT.TXT", ".5"},
+    {"skill_level_fuzz", "TWOPOINT.TXT", "1.2.3"},
+};
+
 bool WriteSeed(const fs::path& file, const uint8_t* bytes, size_t size) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
@@ -110,6 +133,20 @@ bool WriteSettingsSeeds(const fs::path& directory) {
   return true;
 }
 
+bool WriteTextSeeds(const fs::path& corpus) {
+  for (const TextSeed& seed : kTextSeeds) {
+    const fs::path directory = corpus / seed.target;
+    std::error_code failed;
+    fs::create_directories(directory, failed);
+    if (!WriteSeed(directory / seed.name, reinterpret_cast<const uint8_t*>(seed.text),
+                   std::strlen(seed.text))) {
+      std::fprintf(stderr, "zt_fuzz_seeds: %s could not be written\n", seed.name);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +161,8 @@ int main(int argc, char** argv) {
   fs::create_directories(settings, failed);
   HeadlessPlatform platform;
   SetActivePlatform(&platform);
-  bool written = WriteProjectSeeds(platform, projects) && WriteSettingsSeeds(settings);
+  bool written = WriteProjectSeeds(platform, projects) && WriteSettingsSeeds(settings) &&
+                 WriteTextSeeds(argv[1]);
   SetActivePlatform(nullptr);
   return written ? 0 : 1;
 }

@@ -49,6 +49,9 @@ void HeadlessPlatform::GetCursor(int& col, int& row) const {
 }
 
 uint8_t HeadlessPlatform::ReadKey() {
+  if (atEveryRead) {
+    atEveryRead();
+  }
   if (keys.empty() && scriptEndsInput) {
     std::string note = RunEndOfInputHook();
     std::fprintf(stderr, "%s\n", note.c_str());

@@ -41,6 +41,9 @@ class HeadlessPlatform : public Platform {
   const CellGrid& ScreenAtKey(size_t mark) const { return screensAtRead.at(mark); }
   /// Runs the action just before the key at the mark is read.
   void AtKey(size_t mark, std::function<void()> action) { actionsAtKey[mark] = std::move(action); }
+  /// Runs at the start of every key read, before the queue is looked at, so that it may
+  /// look at the program between keys and queue more of them; empty for none.
+  std::function<void()> atEveryRead;
   /// Makes every verification of the track in the diskette drive (0 = A:) fail with the
   /// status, as a bad diskette would; a new headless platform starts with none.
   void FailVerify(int drive, int track, uint8_t status) { SetVerifyFault(drive, track, status); }

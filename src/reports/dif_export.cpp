@@ -15,16 +15,6 @@ constexpr int kProgressCol = 8;  ///< where the first progress dot goes, after "
 
 ReportOutput& out = reportOutput;
 
-/// Which columns the table has and which time units it covers, from the jobs of the
-/// report range. The skill filter chooses columns here; it drops no job.
-struct DifSelection {
-  bool skillSelected[kSkillCount + 1] = {};  ///< skills 1-9; entry 0 is not used
-  bool manpowerColumns = false;              ///< some skill is selected
-  bool directCostColumn = false;             ///< some job of the range has a direct cost
-  int firstTime = 0;
-  int lastTime = 0;
-};
-
 /// The sums of one tuple; manpower and the costs apart from the direct cost in tenths.
 struct DifTuple {
   int32_t skill[kSkillCount + 1] = {};
@@ -34,45 +24,23 @@ struct DifTuple {
   int32_t totalCost = 0;
 };
 
-DifSelection SelectionOfRange() {
-  DifSelection selection;
-  int first = INT16_MAX;
-  int last = 0;
-  const int16_t filter = reportOptions.skillFilter;
-  for (int16_t n = FirstJobInRange(); n != 0; n = NextJobInRange(n)) {
-    const JobRecord& job = JobAt(n);
-    first = job.earlyStart < first ? job.earlyStart : first;
-    last = job.lateFinish > last ? job.lateFinish : last;
-    for (int k = 1; k <= kSkillCount; ++k) {
-      if (job.manpower[k - 1] > 0 && (filter == 0 || filter == k)) {
-        selection.skillSelected[k] = true;
-        selection.manpowerColumns = true;
-      }
-    }
-    selection.directCostColumn = selection.directCostColumn || job.directCost > 0;
-  }
-  selection.lastTime = last;
-  selection.firstTime = first > last ? last : first;
-  return selection;
-}
-
-bool TotalCostColumn(const DifSelection& selection) {
-  return selection.manpowerColumns || selection.directCostColumn;
+bool TotalCostColumn(const RangeSpan& selection) {
+  return selection.anySkill || selection.anyDirectCost;
 }
 
 /// The labels of the vectors in their order; returns their number.
-int VectorLabels(const DifSelection& selection, std::string (&labels)[kMaxVectors]) {
+int VectorLabels(const RangeSpan& selection, std::string (&labels)[kMaxVectors]) {
   int count = 0;
   for (int k = 1; k <= kSkillCount; ++k) {
-    if (selection.skillSelected[k]) {
+    if (selection.skillUsed[k]) {
       labels[count++] = project.header.skills[k].title.Str();
     }
   }
-  if (selection.manpowerColumns) {
+  if (selection.anySkill) {
     labels[count++] = "Total manpower level";
     labels[count++] = "Project manpower cost";
   }
-  if (selection.directCostColumn) {
+  if (selection.anyDirectCost) {
     labels[count++] = "Project direct cost";
   }
   if (TotalCostColumn(selection)) {
@@ -83,15 +51,15 @@ int VectorLabels(const DifSelection& selection, std::string (&labels)[kMaxVector
 }
 
 /// The sums of time unit t over every job of the project, in range or not.
-DifTuple TupleOfUnit(const DifSelection& selection, int t) {
+DifTuple TupleOfUnit(const RangeSpan& selection, int t) {
   const ProjectHeader& header = project.header;
   DifTuple tuple;
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     const JobRecord& job = JobAt(n);
-    const int start = job.scheduledStart > job.earlyStart ? job.scheduledStart : job.earlyStart;
+    const int start = WorkStart(job);
     if (start <= t && t < start + job.length) {
       for (int k = 1; k <= kSkillCount; ++k) {
-        if (!selection.skillSelected[k]) {
+        if (!selection.skillUsed[k]) {
           continue;
         }
         const int16_t tenths = job.manpower[k - 1];
@@ -111,7 +79,7 @@ DifTuple TupleOfUnit(const DifSelection& selection, int t) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return std::string("\"").append(text).append("\"");
 }
 
 std::string TenthsValue(int32_t tenths) {
@@ -122,32 +90,14 @@ std::string WholeValue(int32_t value) {
   return "0," + std::to_string(value);
 }
 
-/// Esc waiting at the keyboard; any other waiting key is read and dropped.
-bool EscapeWaiting() {
-  if (!KeyWaiting()) {
-    return false;
-  }
-  const uint8_t key = ReadKey();
-  if (key == 0) {
-    ReadKey();
-  }
-  return IsEscape(key);
-}
-
 /// Writes the lines one at a time, each ended with carriage return and line feed. After
 /// each a write failure or Esc stops the export; false once it is stopped.
 bool WriteLines(std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) {
     OutputText(line);
     OutputLineEnd();
-    OutputChannel& channel = out.channel;
-    if (out.outputError == 0 && channel.status != 0) {
-      out.outputError = static_cast<int16_t>(FileErrorNumber(channel.status));
-      channel.status = 0;
-    }
-    if (out.outputError != 0 || EscapeWaiting()) {
-      out.abortRequested = true;
-    }
+    TakeChannelError();
+    NoticeEscape();
     if (out.abortRequested) {
       return false;
     }
@@ -155,10 +105,10 @@ bool WriteLines(std::initializer_list<std::string_view> lines) {
   return true;
 }
 
-bool WriteHead(const DifSelection& selection) {
+bool WriteHead(const RangeSpan& selection) {
   std::string labels[kMaxVectors];
   const int vectors = VectorLabels(selection, labels);
-  const int tuples = selection.lastTime - selection.firstTime + 1;
+  const int tuples = selection.lastUnit - selection.firstUnit + 1;
   if (!WriteLines({"TABLE", "0,1", Quoted(project.header.title.View()), "VECTORS",
                    WholeValue(vectors), "\"\"", "TUPLES", WholeValue(tuples), "\"\""})) {
     return false;
@@ -176,21 +126,21 @@ bool WriteValue(const std::string& value) {
   return WriteLines({value, "V"});
 }
 
-bool WriteTuple(const DifSelection& selection, int t) {
+bool WriteTuple(const RangeSpan& selection, int t) {
   const DifTuple tuple = TupleOfUnit(selection, t);
   if (!WriteLines({"-1,0", "BOT"})) {
     return false;
   }
   for (int k = 1; k <= kSkillCount; ++k) {
-    if (selection.skillSelected[k] && !WriteValue(TenthsValue(tuple.skill[k]))) {
+    if (selection.skillUsed[k] && !WriteValue(TenthsValue(tuple.skill[k]))) {
       return false;
     }
   }
-  if (selection.manpowerColumns && (!WriteValue(TenthsValue(tuple.totalManpower)) ||
-                                    !WriteValue(TenthsValue(tuple.manpowerCost)))) {
+  if (selection.anySkill && (!WriteValue(TenthsValue(tuple.totalManpower)) ||
+                             !WriteValue(TenthsValue(tuple.manpowerCost)))) {
     return false;
   }
-  if (selection.directCostColumn && !WriteValue(WholeValue(tuple.directCost))) {
+  if (selection.anyDirectCost && !WriteValue(WholeValue(tuple.directCost))) {
     return false;
   }
   if (TotalCostColumn(selection) && !WriteValue(TenthsValue(tuple.totalCost))) {
@@ -244,13 +194,14 @@ void WriteDifFile() {
   }
   ClearScreen();
   ShowText(" Writing", 0, toolkit.areaTop, kProgressCol, roleInfo);
-  const DifSelection selection = SelectionOfRange();
+  // The skill filter chooses columns here; it drops no job.
+  const RangeSpan selection = SpanOfRange(false);
   if (!WriteHead(selection) || !WriteLines({"DATA", "0,0", "\"\""})) {
     return;
   }
   int col = kProgressCol;
   int row = toolkit.areaTop;
-  for (int t = selection.firstTime; t <= selection.lastTime; ++t) {
+  for (int t = selection.firstUnit; t <= selection.lastUnit; ++t) {
     ShowProgress(col, row);
     if (!WriteTuple(selection, t)) {
       return;

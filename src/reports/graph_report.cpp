@@ -19,16 +19,12 @@ constexpr int kLaterWindowTail = 9;   ///< blank lines closing a window without 
 
 ReportOutput& out = reportOutput;
 
-/// The values fixed for the whole report: the page's units, the time axis and which
-/// totals rows are shown. Counted in 32 bits, the axis ending as late as 32767.
+/// The values fixed for the whole report: the page's units, and the time axis and the
+/// totals rows of the covered jobs. Counted in 32 bits, the axis ending as late as 32767.
 struct GraphLayout {
-  int unitsPerPage = 0;                  ///< U: units of a window without names
-  int unitsWithNames = 0;                ///< V: units of a window with the name column
-  int firstUnit = 0;                     ///< F: the first unit of the axis
-  int lastUnit = 0;                      ///< L: the last unit of the axis
-  bool skillUsed[kSkillCount + 1] = {};  ///< skills 1-9 with a row; entry 0 is not used
-  bool manpowerRows = false;
-  bool costRows = false;
+  int unitsPerPage = 0;    ///< U: units of a window without names
+  int unitsWithNames = 0;  ///< V: units of a window with the name column
+  RangeSpan span;          ///< the axis from F to L; the skill, manpower and cost rows
 };
 
 /// One window of the axis: its units, their break flags and their totals.
@@ -43,22 +39,9 @@ struct GraphWindow {
   int32_t skillManpower[kSkillCount + 1][kMaxWindowUnits] = {};
 };
 
-std::string PadRight(std::string text, size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
-std::string PadLeft(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 /// Writes a report line and ends it; false once the run is aborted.
 bool PrintLine(std::string_view text) {
-  OutputText(text);
-  OutputLineEnd();
-  EndLine();
+  ReportLine(text);
   return !out.abortRequested;
 }
 
@@ -66,26 +49,7 @@ GraphLayout LayoutOfReport() {
   GraphLayout layout;
   layout.unitsPerPage = project.printerSetup.pageWidth / kCellWidth;
   layout.unitsWithNames = layout.unitsPerPage - kNameColumnUnits;
-  int first = INT16_MAX;
-  int last = 0;
-  const int16_t filter = reportOptions.skillFilter;
-  for (int16_t n = FirstJobInRange(); n != 0; n = NextJobInRange(n)) {
-    if (!JobIsCovered(n)) {
-      continue;
-    }
-    const JobRecord& job = JobAt(n);
-    first = job.earlyStart < first ? job.earlyStart : first;
-    last = job.lateFinish > last ? job.lateFinish : last;
-    for (int k = 1; k <= kSkillCount; ++k) {
-      if (job.manpower[k - 1] > 0 && (filter == 0 || filter == k)) {
-        layout.skillUsed[k] = true;
-        layout.manpowerRows = true;
-      }
-    }
-    layout.costRows = layout.costRows || job.directCost > 0;
-  }
-  layout.firstUnit = first > last ? last : first;
-  layout.lastUnit = last;
+  layout.span = SpanOfRange(true);
   return layout;
 }
 
@@ -98,7 +62,7 @@ std::string UnitLabel(const GraphWindow& window, int index) {
   const int t = window.firstUnit + index;
   const bool even = t % 2 == 0;
   if (t < 100) {
-    return PadRight(std::to_string(t), kCellWidth);
+    return LeftAligned(std::to_string(t), kCellWidth);
   }
   if (t < 1000) {
     return even ? std::to_string(t) : std::string(kCellWidth, ' ');
@@ -117,7 +81,7 @@ void BuildDateHeader(GraphWindow& window, std::string (&lines)[3]) {
   const int factor = project.header.timeScale == "Days" ? 1 : reportCalendar.workingDaysPerWeek;
   const std::string names(kNameColumnWidth, ' ');
   lines[0] = window.names ? names : std::string();
-  lines[1] = window.names ? PadRight("Job Description ", kNameColumnWidth) : std::string();
+  lines[1] = window.names ? LeftAligned("Job Description ", kNameColumnWidth) : std::string();
   lines[2] = window.names ? names : std::string();
   Date date = dateOfTimeUnit(reportCalendar, window.firstUnit);
   int previousMonth = 0;
@@ -130,7 +94,7 @@ void BuildDateHeader(GraphWindow& window, std::string (&lines)[3]) {
     lines[0] += date.month != previousMonth ? std::string(MonthName(date.month))
                                             : std::string(kCellWidth, ' ');
     previousMonth = date.month;
-    lines[1] += PadRight(std::to_string(date.day), kCellWidth);
+    lines[1] += LeftAligned(std::to_string(date.day), kCellWidth);
     lines[2] += UnitLabel(window, i);
   }
 }
@@ -139,7 +103,8 @@ void BuildDateHeader(GraphWindow& window, std::string (&lines)[3]) {
 // Bar lines.
 
 std::string NameColumn(const JobRecord& job) {
-  return PadRight(PadLeft(std::to_string(job.number), 3) + " " + job.name.Str(), kNameColumnWidth);
+  return LeftAligned(RightAligned(std::to_string(job.number), 3) + " " + job.name.Str(),
+                     kNameColumnWidth);
 }
 
 /// The bar of a job over the window. The marks follow the same rules as the time
@@ -193,7 +158,7 @@ bool PrintBarLines(const GraphWindow& window) {
 /// manpower and manpower cost on every unit it works in.
 void AddJobToTotals(const JobRecord& job, GraphWindow& window) {
   const ProjectHeader& header = project.header;
-  const int start = job.scheduledStart > job.earlyStart ? job.scheduledStart : job.earlyStart;
+  const int start = WorkStart(job);
   for (int i = 0; i < window.units; ++i) {
     const int t = window.firstUnit + i;
     if (t == start) {
@@ -249,13 +214,13 @@ bool PrintTotalsRow(const GraphWindow& window, std::string_view label, const int
     return false;
   }
   std::string lines[2];
-  lines[0] = window.names ? PadLeft(std::string(label), kNameColumnWidth) : std::string();
+  lines[0] = window.names ? RightAligned(label, kNameColumnWidth) : std::string();
   lines[1] = (window.names ? std::string(kNameColumnWidth, ' ') : std::string()) +
              std::string(kCellWidth, ' ');
   for (int i = 0; i < window.units; ++i) {
     const std::string text =
         kind == ValueKind::tenths ? TenthsText(values[i]) : CompactNumber(values[i]);
-    lines[i % 2] += i + 1 < window.units ? PadRight(text, kValueWidth) : text;
+    lines[i % 2] += i + 1 < window.units ? LeftAligned(text, kValueWidth) : text;
   }
   return PrintLine(lines[0]) && PrintLine(lines[1]);
 }
@@ -276,17 +241,17 @@ bool PrintTotalsRows(const GraphLayout& layout, const GraphWindow& window) {
   }
   TotalsRow rows[kSkillCount + 4] = {};
   for (int k = 1; k <= kSkillCount; ++k) {
-    rows[k - 1] = {layout.skillUsed[k], project.header.skills[k].title.Str() + "=",
+    rows[k - 1] = {layout.span.skillUsed[k], project.header.skills[k].title.Str() + "=",
                    window.skillManpower[k], ValueKind::tenths};
   }
-  rows[kSkillCount] = {layout.manpowerRows, "Project manpower level=", window.manpowerLevel,
+  rows[kSkillCount] = {layout.span.anySkill, "Project manpower level=", window.manpowerLevel,
                        ValueKind::tenths};
-  rows[kSkillCount + 1] = {layout.manpowerRows, "Project manpower cost=", window.manpowerCost,
+  rows[kSkillCount + 1] = {layout.span.anySkill, "Project manpower cost=", window.manpowerCost,
                            ValueKind::whole};
-  rows[kSkillCount + 2] = {layout.costRows, "Project direct cost=", window.directCost,
+  rows[kSkillCount + 2] = {layout.span.anyDirectCost, "Project direct cost=", window.directCost,
                            ValueKind::whole};
-  rows[kSkillCount + 3] = {layout.costRows || layout.manpowerRows, "Project total cost=", totalCost,
-                           ValueKind::whole};
+  rows[kSkillCount + 3] = {layout.span.anyDirectCost || layout.span.anySkill,
+                           "Project total cost=", totalCost, ValueKind::whole};
   for (const TotalsRow& row : rows) {
     if (row.shown && !PrintTotalsRow(window, row.label, row.values, row.kind)) {
       return false;
@@ -385,13 +350,13 @@ void TimeScheduleGraph() {
   }
   const GraphLayout layout = LayoutOfReport();
   out.reportWidth = static_cast<int16_t>(kCellWidth * layout.unitsPerPage);
-  for (int t0 = layout.firstUnit; t0 <= layout.lastUnit;) {
-    const bool firstWindow = t0 == layout.firstUnit;
+  for (int t0 = layout.span.firstUnit; t0 <= layout.span.lastUnit;) {
+    const bool firstWindow = t0 == layout.span.firstUnit;
     GraphWindow window;
     window.firstUnit = t0;
     window.names = firstWindow || project.nameEachPage;
     const int capacity = window.names ? layout.unitsWithNames : layout.unitsPerPage;
-    const int left = layout.lastUnit - t0 + 1;
+    const int left = layout.span.lastUnit - t0 + 1;
     window.units = left < capacity ? left : capacity;
     if (!PrintWindow(layout, window, firstWindow)) {
       return;

@@ -1,4 +1,7 @@
-// Which jobs a report covers: the job range along the list order and the skill filter.
+// Which jobs a report covers: the job range along the list order and the skill filter,
+// and the time units and skills the jobs of the range span.
+#include <cstdint>
+
 #include "reports/reports.h"
 
 namespace {
@@ -29,4 +32,29 @@ bool JobIsCovered(int16_t number) {
     return true;
   }
   return JobAt(number).manpower[skill - 1] > 0;
+}
+
+RangeSpan SpanOfRange(bool coveredOnly) {
+  RangeSpan span;
+  int first = INT16_MAX;
+  int last = 0;
+  const int16_t filter = reportOptions.skillFilter;
+  for (int16_t n = FirstJobInRange(); n != 0; n = NextJobInRange(n)) {
+    if (coveredOnly && !JobIsCovered(n)) {
+      continue;
+    }
+    const JobRecord& job = JobAt(n);
+    first = job.earlyStart < first ? job.earlyStart : first;
+    last = job.lateFinish > last ? job.lateFinish : last;
+    for (int k = 1; k <= kSkillCount; ++k) {
+      if (job.manpower[k - 1] > 0 && (filter == 0 || filter == k)) {
+        span.skillUsed[k] = true;
+        span.anySkill = true;
+      }
+    }
+    span.anyDirectCost = span.anyDirectCost || job.directCost > 0;
+  }
+  span.firstUnit = first > last ? last : first;
+  span.lastUnit = last;
+  return span;
 }

@@ -1,5 +1,6 @@
 // The output channel of a report: the preview console on the screen, a printer or serial
 // device, or a ".TXT" file in the data directory that never replaces an existing one.
+#include <algorithm>
 #include <string>
 
 #include "files/files.h"
@@ -68,6 +69,38 @@ void ConsolePut(uint8_t ch) {
   }
 }
 
+/// Keeps the first write failure for the page writer.
+void NoteWriteStatus(int status) {
+  OutputChannel& channel = Channel();
+  if (channel.status == 0) {
+    channel.status = status;
+  }
+}
+
+/// Writes the output the file has collected.
+void WritePending() {
+  OutputChannel& channel = Channel();
+  if (channel.pendingCount == 0) {
+    return;
+  }
+  NoteWriteStatus(WriteFile(channel.file, channel.pending, channel.pendingCount));
+  channel.pendingCount = 0;
+}
+
+/// Adds bytes to the file's collected output, writing it first when they do not fit.
+void CollectForFile(const uint8_t* data, size_t size) {
+  OutputChannel& channel = Channel();
+  if (channel.pendingCount + size > kFileBufferSize) {
+    WritePending();
+  }
+  if (size > kFileBufferSize) {
+    NoteWriteStatus(WriteFile(channel.file, data, size));
+    return;
+  }
+  std::copy(data, data + size, channel.pending + channel.pendingCount);
+  channel.pendingCount += size;
+}
+
 void WriteToChannel(std::string_view bytes) {
   OutputChannel& channel = Channel();
   if (reportOutput.previewMode) {
@@ -81,10 +114,10 @@ void WriteToChannel(std::string_view bytes) {
     return;
   }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  int status = channel.toDevice ? WriteDevice(channel.device, data, bytes.size())
-                                : WriteFile(channel.file, data, bytes.size());
-  if (channel.status == 0) {
-    channel.status = status;
+  if (channel.toDevice) {
+    NoteWriteStatus(WriteDevice(channel.device, data, bytes.size()));
+  } else {
+    CollectForFile(data, bytes.size());
   }
 }
 
@@ -114,6 +147,7 @@ bool OpenDeviceChannel(std::string_view name) {
 bool OpenFileChannel(std::string_view name) {
   OutputChannel& channel = Channel();
   channel.toDevice = false;
+  channel.pendingCount = 0;
   std::string fullName = project.dataPath.Str().substr(0, 2);
   fullName.append(name);
   int status = OpenFile(fullName, FileMode::createNew, channel.file);
@@ -158,6 +192,9 @@ void CloseOutputChannel() {
     return;
   }
   reportOutput.outputOpen = false;
+  if (!channel.toDevice) {
+    WritePending();
+  }
   int closed = channel.toDevice ? CloseDevice(channel.device) : CloseFile(channel.file);
   if (reportOutput.outputError == 0 && channel.status != 0) {
     reportOutput.outputError = static_cast<int16_t>(FileErrorNumber(channel.status));

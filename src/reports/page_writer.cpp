@@ -37,28 +37,6 @@ void BlankLine() {
   WriterLine("");
 }
 
-/// Reads one key; an extended key reads its scan code too and counts as 0.
-uint8_t ReadOneKey() {
-  uint8_t ch = ReadKey();
-  if (ch == 0) {
-    ReadKey();
-  }
-  return ch;
-}
-
-/// A write failure the channel reports becomes the output error; any output error stops
-/// the reports.
-void TakeChannelError() {
-  OutputChannel& channel = out.channel;
-  if (out.outputError == 0 && channel.status != 0) {
-    out.outputError = static_cast<int16_t>(FileErrorNumber(channel.status));
-    channel.status = 0;
-  }
-  if (out.outputError != 0) {
-    out.abortRequested = true;
-  }
-}
-
 /// Shows up to three lines from the top of the prompt area in the "Info" role.
 void ShowNotice(const char* const (&lines)[3], int width) {
   ClearFromRow(toolkit.areaTop);
@@ -82,13 +60,8 @@ void WriteSetupString() {
   OutputText(codes);
 }
 
-std::string Padded(const std::string& text, int width) {
-  int blanks = width - static_cast<int>(text.size());
-  return blanks > 0 ? std::string(blanks, ' ') + text : text;
-}
-
 std::string FooterText() {
-  return Padded("-", out.reportWidth / 2 - 1) + std::to_string(out.pageNumber) + "-";
+  return RightAligned("-", out.reportWidth / 2 - 1) + std::to_string(out.pageNumber) + "-";
 }
 
 std::string_view HeadingOfLine(int line) {
@@ -105,6 +78,31 @@ std::string_view HeadingOfLine(int line) {
 }
 
 }  // namespace
+
+uint8_t ReadOneKey() {
+  uint8_t ch = ReadKey();
+  if (ch == 0) {
+    ReadKey();
+  }
+  return ch;
+}
+
+void NoticeEscape() {
+  if (KeyWaiting() && IsEscape(ReadOneKey())) {
+    out.abortRequested = true;
+  }
+}
+
+void TakeChannelError() {
+  OutputChannel& channel = out.channel;
+  if (out.outputError == 0 && channel.status != 0) {
+    out.outputError = static_cast<int16_t>(FileErrorNumber(channel.status));
+    channel.status = 0;
+  }
+  if (out.outputError != 0) {
+    out.abortRequested = true;
+  }
+}
 
 void StartReport() {
   bool aligning = DeviceOpen() && !out.paperAligned;
@@ -149,9 +147,7 @@ void CountLine() {
       out.previewLineCount = 1;
     }
   }
-  if (KeyWaiting() && IsEscape(ReadOneKey())) {
-    out.abortRequested = true;
-  }
+  NoticeEscape();
 }
 
 void BlankLines(int n) {
@@ -167,7 +163,7 @@ void BlankLines(int n) {
 
 void CenteredLine(std::string_view text) {
   int length = static_cast<int>(text.size());
-  OutputText(std::string(Padded(std::string(text), length + (out.reportWidth - length) / 2)));
+  OutputText(RightAligned(text, length + (out.reportWidth - length) / 2));
   OutputText(" ");
   OutputLineEnd();
 }
@@ -265,20 +261,14 @@ void SelectionLines() {
   }
   const ReportOptions& options = reportOptions;
   BlankLines(1);
-  OutputText("Sorting order is " + options.sortOrderName.Str());
-  OutputLineEnd();
-  EndLine();
+  ReportLine("Sorting order is " + options.sortOrderName.Str());
   std::string range = options.firstJob == 0
                           ? "From the first job"
-                          : "From job " + Padded(std::to_string(options.firstJob), 14);
+                          : "From job " + RightAligned(std::to_string(options.firstJob), 14);
   range += options.lastJob == 0 ? " to the last job "
-                                : " to job " + Padded(std::to_string(options.lastJob), 14);
-  OutputText(range);
-  OutputLineEnd();
-  EndLine();
-  bool oneSkill = options.skillFilter >= 1 && options.skillFilter <= kSkillCount;
-  OutputText(oneSkill ? "Only jobs using " + project.header.skills[options.skillFilter].title.Str()
+                                : " to job " + RightAligned(std::to_string(options.lastJob), 14);
+  ReportLine(range);
+  const bool oneSkill = options.skillFilter >= 1 && options.skillFilter <= kSkillCount;
+  ReportLine(oneSkill ? "Only jobs using " + project.header.skills[options.skillFilter].title.Str()
                       : std::string("Jobs using all skills"));
-  OutputLineEnd();
-  EndLine();
 }

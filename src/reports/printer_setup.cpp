@@ -137,49 +137,25 @@ void AskSetupYesNo(std::string_view help, bool& value, int row) {
   }
 }
 
-std::string UpperText(std::string_view text) {
-  std::string upper;
-  for (char ch : text) {
-    upper.push_back(static_cast<char>(UpCase(static_cast<uint8_t>(ch))));
-  }
-  return upper;
-}
-
 bool IsFileNameChar(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
-/// Checks a typed output name and completes it: a device name with its colon, or a disk
-/// file name ending in ".TXT". On an error the message is pending and answer holds the
-/// text to offer again.
-bool AcceptPrinterFile(std::string& answer) {
-  if (answer.empty()) {
-    toolkit.errorText.Set("E20-Name can't be blank");
-    return false;
-  }
-  answer = UpperText(answer);
+/// Completes a typed output name: a device name with its colon, or a disk file name
+/// ending in ".TXT". On an error the message is pending and answer holds the text to offer
+/// again.
+bool CompletePrinterFile(std::string& answer) {
   for (const char* device : {"COM1", "COM2", "LPT1", "LPT2", "LPT3"}) {
     if (answer == device) {
       answer += ":";
     }
   }
-  if (IsDeviceName(answer)) {
-    if (DeviceIndex(answer) < 0) {
-      toolkit.errorText.Set("E70-Illegal print device name");
-      return false;
-    }
-    return true;
+  if (!IsDeviceName(answer)) {
+    return CompleteFileName(answer, ".TXT", IsFileNameChar);
   }
-  size_t txt = answer.find(".TXT", 1);
-  if (txt == std::string::npos) {
-    answer += ".TXT";
-  }
-  for (size_t i = 0; i + 4 < answer.size(); ++i) {
-    if (!IsFileNameChar(answer[i])) {
-      toolkit.errorText.Set("E7-Illegal filename");
-      answer.erase(answer.size() - 4);
-      return false;
-    }
+  if (DeviceIndex(answer) < 0) {
+    toolkit.errorText.Set("E70-Illegal print device name");
+    return false;
   }
   return true;
 }
@@ -188,30 +164,10 @@ void FileNameDialog() {
   toolkit.promptText.Set("Send reports to what file?  (ESC to cancel)");
   toolkit.helpText.Clear();
   toolkit.statusText.Set("Disk file or COM1:, COM2:, LPT1:, LPT2:, LPT3:");
-  std::string start = Setup().printerFile.Str();
-  if (start.find(".TXT") != std::string::npos) {
-    start.erase(start.size() - 4);
-  }
-  toolkit.textAnswer.Set(start);
   ClearFromRow(toolkit.areaTop);
-  while (true) {
-    bool escaped = false;
-    Ask(askText, 8, false, escaped);
-    if (escaped) {
-      break;
-    }
-    toolkit.errorText.Clear();
-    std::string answer = toolkit.textAnswer.Str();
-    bool accepted = AcceptPrinterFile(answer);
-    toolkit.textAnswer.Set(answer);
-    if (accepted) {
-      Setup().printerFile.Set(answer);
-      ShowValue(answer, rowFileName, kFileNameWidth);
-      break;
-    }
+  if (AskOutputFileName(Setup().printerFile, ".TXT", CompletePrinterFile)) {
+    ShowValue(Setup().printerFile.View(), rowFileName, kFileNameWidth);
   }
-  toolkit.statusText.Clear();
-  ClearFromRow(toolkit.areaTop);
 }
 
 bool IsDigit(char ch) {

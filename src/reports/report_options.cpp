@@ -15,7 +15,6 @@ constexpr int kOrderValueWidth = 24;
 constexpr int kFileValueWidth = kScreenCols - kValueCol;
 constexpr int kYesNoWidth = 3;
 constexpr int kOrderCount = 13;
-constexpr int kDifNameSize = 8;
 
 enum FormSlot : int16_t {
   slotPrint = 0,
@@ -306,14 +305,6 @@ void RunFormCommand(int kind, int16_t slot) {
   }
 }
 
-std::string UpperText(std::string_view text) {
-  std::string upper;
-  for (char ch : text) {
-    upper.push_back(static_cast<char>(UpCase(static_cast<uint8_t>(ch))));
-  }
-  return upper;
-}
-
 /// The characters a DIF file name may have before its extension.
 bool IsDifNameChar(char ch) {
   static constexpr std::string_view kSpecials = "!#$%&'()-<>@\\^_{|}~`";
@@ -321,25 +312,8 @@ bool IsDifNameChar(char ch) {
          kSpecials.find(ch) != std::string_view::npos;
 }
 
-/// Checks a typed DIF file name and completes it with ".DIF". On an error the message is
-/// pending and answer holds the text to offer again.
-bool AcceptDifFileName(std::string& answer) {
-  if (answer.empty()) {
-    toolkit.errorText.Set("E20-Name can't be blank");
-    return false;
-  }
-  answer = UpperText(answer);
-  if (answer.find(".DIF", 1) == std::string::npos) {
-    answer += ".DIF";
-  }
-  for (size_t i = 0; i + 4 < answer.size(); ++i) {
-    if (!IsDifNameChar(answer[i])) {
-      toolkit.errorText.Set("E7-Illegal filename");
-      answer.erase(answer.size() - 4);
-      return false;
-    }
-  }
-  return true;
+bool CompleteDifFileName(std::string& answer) {
+  return CompleteFileName(answer, ".DIF", IsDifNameChar);
 }
 
 }  // namespace
@@ -389,29 +363,9 @@ void AskDifFileName() {
   toolkit.statusText.Set(".DIF is appended automatically");
   toolkit.helpText.Clear();
   toolkit.promptText.Set("What is the DIF file name?  (ESC to cancel)");
-  std::string start = Options().difFileName.Str();
-  if (start.find(".DIF") != std::string::npos) {
-    start.erase(start.size() - 4);
+  if (AskOutputFileName(Options().difFileName, ".DIF", CompleteDifFileName)) {
+    ShowDifFileName();
   }
-  toolkit.textAnswer.Set(start);
-  while (true) {
-    bool escaped = false;
-    Ask(askText, kDifNameSize, false, escaped);
-    if (escaped) {
-      break;
-    }
-    toolkit.errorText.Clear();
-    std::string answer = toolkit.textAnswer.Str();
-    const bool accepted = AcceptDifFileName(answer);
-    toolkit.textAnswer.Set(answer);
-    if (accepted) {
-      Options().difFileName.Set(answer);
-      ShowDifFileName();
-      break;
-    }
-  }
-  toolkit.statusText.Clear();
-  ClearFromRow(toolkit.areaTop);
 }
 
 bool ReportOptionsForm(int kind) {

@@ -76,6 +76,10 @@ int32_t JobDirectCost(const JobRecord& job) {
   return cost;
 }
 
+int WorkStart(const JobRecord& job) {
+  return job.scheduledStart > job.earlyStart ? job.scheduledStart : job.earlyStart;
+}
+
 void ReportLine(std::string_view text) {
   if (reportOutput.abortRequested) {
     return;

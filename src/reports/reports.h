@@ -119,6 +119,9 @@ struct PreviewConsole {
   bool wrapPending = false;  ///< the last character went to column 79
 };
 
+/// Bytes a disk file collects before they are written in one go.
+constexpr size_t kFileBufferSize = 4096;
+
 /// Where the output of the report command in progress goes.
 struct OutputChannel {
   bool toDevice = false;  ///< a printer or serial device rather than a disk file
@@ -126,6 +129,11 @@ struct OutputChannel {
   DeviceHandle device;
   int status = 0;  ///< the first write failure not yet taken by the page writer
   PreviewConsole console;
+  /// Output for the disk file not written yet: the reports write a line in several
+  /// pieces, and the file takes them a buffer at a time, when it is full and on closing.
+  /// A device gets every piece at once.
+  uint8_t pending[kFileBufferSize] = {};
+  size_t pendingCount = 0;
 };
 
 /// The state of one report command: the run, the page in progress and the page format
@@ -294,3 +302,46 @@ void ComputeProjectTotals();
 /// Makes the next project description report compute its totals again; called when the
 /// Reports menu is entered.
 void ForgetProjectTotals();
+
+// ---------------------------------------------------------------------------------------
+// Shared by the files of this module.
+// Files: file_names.cpp (typed output file names), page_writer.cpp (keys and the channel's
+// failures), job_range.cpp (the span of the range), report_text.cpp (the work start).
+
+/// Asks for an output file name of up to 8 characters, offered without its extension, until
+/// `complete` takes it or ESC keeps the old one. An empty answer gives "E20-Name can't be
+/// blank"; `complete` gets the answer in upper case and leaves in it the name to store or,
+/// when it refuses it with a pending error, the text to offer again. True when a new name
+/// was stored; the prompt area is cleared either way.
+bool AskOutputFileName(BoundedString<80>& fileName, std::string_view extension,
+                       bool (*complete)(std::string& answer));
+/// Appends the extension unless the name holds it from its second character on; every
+/// character before the last four must pass `allowed`, else "E7-Illegal filename" is
+/// pending and the name loses its last four characters again.
+bool CompleteFileName(std::string& name, std::string_view extension, bool (*allowed)(char));
+
+/// Reads one key; an extended key reads its scan code too and counts as 0.
+uint8_t ReadOneKey();
+/// A key waiting at the keyboard is read; Esc stops the reports (abortRequested).
+void NoticeEscape();
+/// A write failure the channel reports becomes the output error; any output error stops
+/// the reports.
+void TakeChannelError();
+
+/// What the jobs of the report range span and use: the time units from the smallest early
+/// start to the largest late finish (the first lowered to the last when it is greater, the
+/// single unit 0 without jobs), the skills with manpower that the skill filter lets
+/// through, and whether a job has a direct cost.
+struct RangeSpan {
+  int firstUnit = 0;
+  int lastUnit = 0;
+  bool skillUsed[kSkillCount + 1] = {};  ///< skills 1-9; entry 0 is not used
+  bool anySkill = false;
+  bool anyDirectCost = false;
+};
+
+/// The span of the range: of the jobs that pass the skill filter when coveredOnly, else of
+/// every job of the range.
+RangeSpan SpanOfRange(bool coveredOnly);
+/// The unit a job's work begins in: the later of its fixed start and its early start.
+int WorkStart(const JobRecord& job);

@@ -34,11 +34,7 @@ bool PreviewNoticeAccepted() {
   for (int i = 0; i < 4; ++i) {
     ShowText(lines[i], 0, top - 1 + i, kPreviewNoticeWidth, roleInfo);
   }
-  uint8_t key = ReadKey();
-  if (key == 0) {
-    ReadKey();
-  }
-  return !IsEscape(key);
+  return !IsEscape(ReadOneKey());
 }
 
 void RunOneReport(int kind) {

@@ -70,7 +70,7 @@ int32_t NumberKey(int order, int16_t number) {
 std::string SlashTagKey(std::string_view name) {
   size_t slash = name.find('/');
   if (slash == std::string_view::npos) {
-    return "|" + std::string(name);
+    return std::string("|").append(name);
   }
   return std::string(name.substr(slash + 1)) + "|" + std::string(name.substr(0, slash));
 }

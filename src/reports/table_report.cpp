@@ -127,7 +127,7 @@ std::string ColumnCell(int column, const JobRecord& job) {
     case columnNumber:
       return Number(job.number, 3);
     case columnName:
-      return " " + LeftAligned(job.name.View(), NameWidth());
+      return std::string(" ").append(LeftAligned(job.name.View(), NameWidth()));
     case columnLength:
       return LengthCell(job);
     case columnEarliestStart:

@@ -74,8 +74,8 @@ void takeHolidaysThatCount(CalendarTables& t) {
 }
 
 /// Pushes the day past every holiday and week off from the origin day up to it; true
-/// when it had to move. The two lists are walked together in date order, a week off
-/// before a holiday of the same day.
+/// when it had to move. The two lists are walked together in date order, a holiday
+/// before a week off of the same day.
 bool skipBreaks(const CalendarTables& t, int origin, int& day) {
   bool skipped = false;
   int h = 0;

@@ -166,18 +166,6 @@ void drawBreaks(ChartBar& bar, const ChartHeader& header) {
   }
 }
 
-bool listsJob(const JobRecord& job, int16_t number) {
-  for (int16_t prereq : job.prereqs) {
-    if (prereq == 0) {
-      return false;
-    }
-    if (prereq == number) {
-      return true;
-    }
-  }
-  return false;
-}
-
 int32_t saturatingAdd(int32_t total, int64_t amount) {
   int64_t sum = static_cast<int64_t>(total) + amount;
   if (sum > kTotalLimit) {
@@ -263,12 +251,11 @@ void buildChartBar(const JobRecord& job, int firstTimeUnit, bool findCriticalPat
 }
 
 bool nameIsHighlighted(const JobRecord& job, int16_t highlightJob) {
-  if (highlightJob <= 0 || highlightJob >= static_cast<int>(project.jobTable.size()) ||
-      !project.jobTable[highlightJob].inUse) {
+  if (!jobIsInUse(highlightJob)) {
     return false;
   }
-  return job.number == highlightJob || listsJob(job, highlightJob) ||
-         listsJob(project.jobTable[highlightJob].record, job.number);
+  return job.number == highlightJob || listsPrereq(job, highlightJob) ||
+         listsPrereq(JobAt(highlightJob), job.number);
 }
 
 void displayTotals(int displayMode, int displaySkill, int firstTimeUnit,

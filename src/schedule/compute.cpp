@@ -39,10 +39,6 @@ int16_t Stored(int32_t value) {
                                                   std::numeric_limits<int16_t>::max()));
 }
 
-int16_t& PositionOf(int16_t number) {
-  return project.jobTable[static_cast<size_t>(number)].position;
-}
-
 int16_t FirstScheduled() {
   return NextJob(JobOrder::schedule, 0);
 }
@@ -64,11 +60,6 @@ int VisitedSlots(const JobRecord& job) {
     }
   }
   return kPrereqCount;
-}
-
-bool NamesAsPrereq(const JobRecord& job, int16_t candidate) {
-  return std::find(std::begin(job.prereqs), std::end(job.prereqs), candidate) !=
-         std::end(job.prereqs);
 }
 
 /// Every job number starts from the values stored in its record, so a prerequisite that
@@ -134,7 +125,7 @@ bool CheckOrder(PassTable& times, int32_t projectEnd) {
     times[static_cast<size_t>(n)].lateFinish = projectEnd;
     for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
       const int16_t p = job.prereqs[k];
-      if (PositionOf(p) >= PositionOf(n)) {
+      if (schedulePosition(p) >= schedulePosition(n)) {
         broken = true;
         Beep(kErrorBeep);
       }
@@ -194,10 +185,10 @@ int16_t PlaceFor(int16_t x) {
   int16_t y = PreviousScheduled(x);
   while (y != 0) {
     const JobRecord& before = JobAt(y);
-    if (NamesAsPrereq(job, y)) {
+    if (listsPrereq(job, y)) {
       break;
     }
-    if (KeyBefore(before, job) && !NamesAsPrereq(before, x)) {
+    if (KeyBefore(before, job) && !listsPrereq(before, x)) {
       break;
     }
     y = PreviousScheduled(y);
@@ -208,11 +199,11 @@ int16_t PlaceFor(int16_t x) {
 /// Moves x to right after y, raising the positions of the jobs it passes.
 void MoveBackAfter(int16_t x, int16_t y) {
   for (int16_t j = NextScheduled(y); j != x; j = NextScheduled(j)) {
-    ++PositionOf(j);
+    ++schedulePosition(j);
   }
   UnlinkJob(JobOrder::schedule, x);
   LinkJobAfter(JobOrder::schedule, x, y);
-  PositionOf(x) = static_cast<int16_t>(PositionOf(y) + 1);
+  schedulePosition(x) = static_cast<int16_t>(schedulePosition(y) + 1);
 }
 
 /// An insertion sort by key that keeps prerequisites before their jobs where it meets
@@ -241,7 +232,7 @@ void ReorderByKeys() {
 bool PrereqsStandBefore(int16_t number) {
   const JobRecord& job = JobAt(number);
   for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
-    if (PositionOf(job.prereqs[k]) >= PositionOf(number)) {
+    if (schedulePosition(job.prereqs[k]) >= schedulePosition(number)) {
       return false;
     }
   }

@@ -155,8 +155,11 @@ void fillSkillMenu() {
   ClearMenuSlots();
   SetMenuSlot(0, "Continue", "Leave skill levels as shown below");
   for (int k = 1; k <= kSkillCount; ++k) {
-    SetMenuSlot(k, " " + std::to_string(k) + "=" + levelText(project.workCopy.manpower[k - 1]),
-                project.header.skills[k].title.View());
+    std::string item(" ");
+    item += std::to_string(k);
+    item += '=';
+    item += levelText(project.workCopy.manpower[k - 1]);
+    SetMenuSlot(k, item, project.header.skills[k].title.View());
   }
 }
 

@@ -79,8 +79,7 @@ void renumberInListOrder() {
   NumberMap newNumber;
   buildNumberMap(newNumber);
   const int16_t currentJob = project.workCopy.number;
-  const bool currentInUse = inTable(currentJob) && currentJob != 0 &&
-                            project.jobTable[static_cast<size_t>(currentJob)].inUse;
+  const bool currentInUse = jobIsInUse(currentJob);
   for (size_t n = 0; n < tableSize(); ++n) {
     if (project.jobTable[n].inUse) {
       translateRecord(newNumber, project.jobTable[n].record);

@@ -23,11 +23,6 @@ void clearPromptArea() {
   ClearFromRow(toolkit.areaTop);
 }
 
-bool jobNumberInUse(int16_t number) {
-  return number >= 1 && number <= project.maxJobNumber &&
-         project.jobTable[static_cast<size_t>(number)].inUse;
-}
-
 // ---------------------------------------------------------------------------------------
 // Milestone.
 
@@ -182,7 +177,7 @@ void highlightJob() {
       return;
     }
     answer = toolkit.numberAnswer;
-    if (answer == 0 || jobNumberInUse(answer)) {
+    if (answer == 0 || jobIsInUse(answer)) {
       break;
     }
     toolkit.errorText.Set("E58-Job " + std::to_string(answer) + " does not exist");

@@ -68,11 +68,6 @@ int16_t lastJob() {
   return PreviousJob(JobOrder::list, 0);
 }
 
-bool jobInUse(int16_t number) {
-  return number >= 0 && number < static_cast<int>(project.jobTable.size()) &&
-         project.jobTable[number].inUse;
-}
-
 /// Whether two records draw the same line: every field but the schedule links.
 bool sameLine(const JobRecord& a, const JobRecord& b) {
   for (int i = 0; i < kPrereqCount; ++i) {
@@ -247,7 +242,7 @@ int16_t jobsAway(int16_t from, int count, bool forward) {
 
 /// After topJob was erased, the job now standing at its place in schedule order.
 void replaceErasedTopJob() {
-  if (jobInUse(timeScreen.topJob)) {
+  if (timeScreen.topJob == 0 || jobIsInUse(timeScreen.topJob)) {
     return;
   }
   if (timeScreen.topPosition > 0) {
@@ -266,7 +261,7 @@ void replaceErasedTopJob() {
 void keepFocusVisible() {
   const int16_t focus = timeScreen.focusJob;
   const int lines = chartLineCount();
-  if (focus == 0 || focus == timeScreen.topJob || !jobInUse(focus)) {
+  if (focus == 0 || focus == timeScreen.topJob || !jobIsInUse(focus)) {
     return;
   }
   int16_t n = timeScreen.topJob;

@@ -7,10 +7,10 @@
 #include "project/project.h"
 #include "files/files.h"
 #include "colours/colours.h"
-#include "setup/setup.h"
-#include "schedule/schedule.h"
 #include "format/format.h"
 #include "reports/reports.h"
+#include "schedule/schedule.h"
+#include "setup/setup.h"
 
 ShellState shell;
 

@@ -24,14 +24,23 @@ int MonthIndex(int month) {
   return month > 12 ? 11 : month - 1;
 }
 
+/// The number with the fill character in front when it has one digit.
+std::string TwoPlaces(int n, char fill) {
+  std::string text = std::to_string(n);
+  if (n < 10) {
+    text.insert(text.begin(), fill);
+  }
+  return text;
+}
+
 /// The number with a blank in front when it has one digit.
 std::string TwoWide(int n) {
-  return (n < 10 ? " " : "") + std::to_string(n);
+  return TwoPlaces(n, ' ');
 }
 
 /// The number with a zero in front when it has one digit.
 std::string TwoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
+  return TwoPlaces(n, '0');
 }
 
 /// The three fields joined by "/", in the order the user chose.

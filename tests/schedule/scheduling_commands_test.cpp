@@ -71,10 +71,28 @@ TEST_F(SchedulingCommands, ScheduleFixesAStartAndClearsTheLevelledMark) {
   EXPECT_FALSE(job.levelled);
   EXPECT_TRUE(project.header.projectChanged);
   EXPECT_TRUE(timeScreen.recomputeRequested);
+}
 
-  // Later than its late start of 7: job 3 is delayed.
-  computeSchedule();
-  EXPECT_EQ(JobAt(3).earlyStart, 10);
+TEST_F(SchedulingCommands, FixedStartBeyondTheLateStartDelaysTheSuccessorAndZeroRemovesIt) {
+  BuildNetwork();
+  struct Case {
+    std::string typed;
+    int16_t start, lateStart, successorStart;
+  };
+  const Case cases[] = {
+      // Later than its late start of 7: job 3 waits for it, and the job's late start is
+      // its fixed start, so no slack is left behind its bar.
+      {"8", 8, 8, 10},
+      {"0", 0, 7, 9},  // no fixed start: the schedule is as it was
+  };
+  for (const Case& c : cases) {
+    Keys("2" + Enter + c.typed + Enter);
+    scheduleJob();
+    computeSchedule();
+    EXPECT_EQ(JobAt(2).scheduledStart, c.start) << c.typed;
+    EXPECT_EQ(JobAt(2).lateStart, c.lateStart) << c.typed;
+    EXPECT_EQ(JobAt(3).earlyStart, c.successorStart) << c.typed;
+  }
 }
 
 TEST_F(SchedulingCommands, ScheduleRefusesACompletedJobAndEscapeChangesNothing) {
