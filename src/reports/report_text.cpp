@@ -1,24 +1,8 @@
-// What the report bodies share: aligned fields, the unit word of a count, the printed date
+// What the report bodies share: the unit word of a count, the printed date
 // of a time unit, a job's effort and costs, and the body line.
 #include <string>
 
 #include "reports/reports.h"
-
-std::string RightAligned(std::string_view text, int width) {
-  const int blanks = width - static_cast<int>(text.size());
-  std::string field = blanks > 0 ? std::string(static_cast<size_t>(blanks), ' ') : std::string();
-  field.append(text);
-  return field;
-}
-
-std::string LeftAligned(std::string_view text, int width) {
-  std::string field(text);
-  const int blanks = width - static_cast<int>(text.size());
-  if (blanks > 0) {
-    field.append(static_cast<size_t>(blanks), ' ');
-  }
-  return field;
-}
 
 std::string UnitWord(int count) {
   std::string_view scale = project.header.timeScale.View();

@@ -259,10 +259,6 @@ void WriteDifFile();
 // Files: report_text.cpp (fields, dates, job costs, body lines), project_totals.cpp (the
 // totals of the project description report).
 
-/// The text right-aligned in a field of the width; a longer text is kept whole.
-std::string RightAligned(std::string_view text, int width);
-/// The text followed by blanks up to the width; a longer text is kept whole.
-std::string LeftAligned(std::string_view text, int width);
 /// The unit word of a count: the time scale, without its last letter for exactly 1.
 std::string UnitWord(int count);
 /// The date a report prints for a time unit: the project start moved onto a working day,

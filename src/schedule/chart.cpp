@@ -223,10 +223,6 @@ int32_t roundedTenths(int32_t tenths) {
   return (last >= 5 ? tenths + 10 : tenths) / 10;
 }
 
-std::string rightAligned(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 }  // namespace
 
 void buildChartHeader(const CalendarTables& tables, int firstTimeUnit, ChartHeader& header) {
@@ -278,7 +274,7 @@ std::string displayValueText(int displayMode, int32_t value) {
     return ">>>>> ";
   }
   if (displayMode == displayManpower) {
-    return rightAligned(std::to_string(value / 10) + "." + std::to_string(value % 10), 6);
+    return RightAligned(std::to_string(value / 10) + "." + std::to_string(value % 10), 6);
   }
-  return rightAligned(std::to_string(value), 6);
+  return RightAligned(std::to_string(value), 6);
 }

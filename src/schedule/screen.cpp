@@ -94,10 +94,6 @@ bool sameLine(const JobRecord& a, const JobRecord& b) {
 // ---------------------------------------------------------------------------------------
 // Drawing.
 
-std::string rightAligned(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 void showDateCell(std::string_view text, int col, int row, int width) {
   ShowText(text, col, row, width, roleDate);
 }
@@ -107,12 +103,12 @@ void showDateCell(std::string_view text, int col, int row, int width) {
 /// all of them.
 std::string timeUnitLabel(int t) {
   if (t < 100) {
-    return rightAligned(std::to_string(t), 3);
+    return RightAligned(std::to_string(t), 3);
   }
   if (t % 2 != 0) {
     return "";
   }
-  return rightAligned(std::to_string(t), t < 1000 ? 3 : 4);
+  return RightAligned(std::to_string(t), t < 1000 ? 3 : 4);
 }
 
 void drawHeader() {
@@ -124,7 +120,7 @@ void drawHeader() {
     if (c == 0 || date.month != header.columnDates[c - 1].month) {
       showDateCell(MonthName(date.month), col, 0, 3);
     }
-    showDateCell(rightAligned(std::to_string(date.day), 3), col, 1, 3);
+    showDateCell(RightAligned(std::to_string(date.day), 3), col, 1, 3);
   }
   ClearToLineEnd(kChartBarCol, 2);
   for (int c = 0; c < kChartColumns; ++c) {
@@ -150,7 +146,7 @@ void drawJobLine(int row, const JobRecord& job) {
   const int16_t highlight = timeScreen.highlightJob;
   const int numberRole = highlight != 0 && job.number == highlight ? roleHighlight : roleJobname;
   const int nameRole = nameIsHighlighted(job, highlight) ? roleHighlight : roleJobname;
-  const std::string number = rightAligned(std::to_string(job.number % 1000), kJobNumberWidth);
+  const std::string number = RightAligned(std::to_string(job.number % 1000), kJobNumberWidth);
   putText(chars, attrs, number, 0, kJobNumberWidth, numberRole);
   putText(chars, attrs, "", kJobNumberWidth, 1, roleJobname);
   putText(chars, attrs, job.name.View().substr(0, kNameWidth), kNameCol, kNameWidth, nameRole);

@@ -199,6 +199,22 @@ uint8_t UpCase(uint8_t ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
 }
 
+std::string RightAligned(std::string_view text, int width) {
+  const int blanks = width - static_cast<int>(text.size());
+  std::string field = blanks > 0 ? std::string(static_cast<size_t>(blanks), ' ') : std::string();
+  field.append(text);
+  return field;
+}
+
+std::string LeftAligned(std::string_view text, int width) {
+  std::string field(text);
+  const int blanks = width - static_cast<int>(text.size());
+  if (blanks > 0) {
+    field.append(static_cast<size_t>(blanks), ' ');
+  }
+  return field;
+}
+
 int DigitCount(int n) {
   int count = 1;
   while (n >= 10) {
