@@ -391,6 +391,12 @@ void eraseCommand() {
     return;
   }
   timeScreen.focusJob = following != 0 ? following : timeScreen.topJob;
+  // An erased job cannot stay highlighted: a job added later under its number would show
+  // as highlighted, and the names of its prerequisites would keep the highlight on screen.
+  if (timeScreen.highlightJob == job) {
+    timeScreen.highlightJob = 0;
+    timeScreen.forceRedraw = true;
+  }
   timeScreen.recomputeRequested = true;
 }
 

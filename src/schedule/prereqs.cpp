@@ -133,7 +133,9 @@ std::string loopingNumber(const PrereqList& list) {
 }
 
 /// Stores the numbers as the work copy's prerequisites: none when a 0 is among them,
-/// otherwise in the order typed without repeats.
+/// otherwise in the order typed without repeats. A job left without prerequisites (a 0,
+/// or an entry of commas only) is marked as having none, as every other way of emptying
+/// the list marks it.
 void storePrereqs(const PrereqList& list) {
   JobRecord& job = project.workCopy;
   int stored = 0;

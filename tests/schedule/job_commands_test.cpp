@@ -148,8 +148,11 @@ TEST_F(JobCommands, InsertBeforeAJobTakesOverItsPrerequisites) {
   AddJob(2, 3, {1});
   AddJob(3, 1, {1});
   AddJob(5, 2, {2, 3});
-  RunScreen("I" + std::string("J") + "5" + Enter + "B" + "A");
+  Keys("I" + std::string("J") + "5" + Enter + "B" + keys::Left);  // onto "Accept"
+  size_t form = Mark();
+  RunScreen(Enter);
 
+  EXPECT_EQ(Row(form, 20).substr(0, 20), "Insert before job 5 ");
   EXPECT_EQ(Prereqs(4), Numbers({2, 3}));
   EXPECT_EQ(Prereqs(5), Numbers({4}));
   EXPECT_FALSE(JobAt(5).noPrereqs);
@@ -247,6 +250,28 @@ TEST_F(JobCommands, EraseThatWouldGiveMoreThanNinePrerequisites) {
       EXPECT_EQ(Prereqs(12), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
     EXPECT_TRUE(ProjectIsConsistent());
+  }
+}
+
+TEST_F(JobCommands, ErasingTheHighlightedJobEndsTheHighlight) {
+  AddJob(1, 2);
+  AddJob(2, 2, {1});
+  AddJob(3, 2);
+  Keys("OH2" + Enter + "Q");  // highlight job 2 from the "Other" menu
+  size_t highlighted = Mark();
+  Keys("E2" + Enter);
+  size_t erased = Mark();
+  RunScreen("A" + Enter + "A");  // a new job 2 after job 3
+
+  ASSERT_TRUE(project.jobTable[2].inUse);
+  EXPECT_EQ(timeScreen.highlightJob, 0);
+  const uint8_t jobname = toolkit.activeColors[roleJobname];
+  EXPECT_EQ(Attr(highlighted, 4, 3), toolkit.activeColors[roleHighlight]);
+  EXPECT_EQ(Attr(erased, 4, 3), jobname);  // job 1, the erased job's prerequisite
+  for (int row = 3; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen.AttrAt(0, row), jobname);
+    EXPECT_EQ(screen.AttrAt(4, row), jobname);
   }
 }
 

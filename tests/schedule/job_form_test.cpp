@@ -96,7 +96,7 @@ TEST_F(JobForm, PrerequisiteEntriesThatAreStored) {
   };
   const Case cases[] = {
       {"3,,5,", {3, 5}}, {",5", {5}}, {"5,5,3", {5, 3}}, {"3,0,5", {}},
-      {"0", {}},         {"5 ", {5}}, {"1005", {100}},
+      {"0", {}},         {"5 ", {5}}, {"1005", {100}},   {",,", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
