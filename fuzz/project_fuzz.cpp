@@ -15,6 +15,7 @@
 #include "toolkit/toolkit.h"
 #include "project/project.h"
 #include "files/files.h"
+#include "fuzz_checks.h"
 #include "seed_projects.h"
 
 namespace {
@@ -36,12 +37,6 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
 }
 
 /// The file of the seed project.

@@ -11,14 +11,9 @@
 
 #include "project/project.h"
 #include "schedule/schedule.h"
+#include "fuzz_checks.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 /// Digits and decimal points only, after one blank at the end is taken off.
 bool OnlyDigitsAndPoints(std::string_view text) {
@@ -54,20 +49,10 @@ void CheckEntry(std::string_view text) {
   Require(parseSkillLevel(TypedAgain(tenths), again).empty() && again == tenths);
 }
 
-/// The bytes as text of the characters the entry is made of.
-std::string InAlphabet(const uint8_t* data, size_t size) {
-  constexpr std::string_view kAlphabet = "0123456789. ";
-  std::string text;
-  for (size_t i = 0; i < size; ++i) {
-    text.push_back(kAlphabet[data[i] % kAlphabet.size()]);
-  }
-  return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckEntry(std::string_view(reinterpret_cast<const char*>(data), size));
-  CheckEntry(InAlphabet(data, size));
+  CheckEntry(InAlphabet(data, size, "0123456789. "));
   return 0;
 }
