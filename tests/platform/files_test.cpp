@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/file_systems.h"
 
 namespace fs = std::filesystem;
 
@@ -200,14 +201,24 @@ TEST_F(FileLayer, WithoutAStartDirectoryNoDriveIsReady) {
 
 TEST_F(FileLayer, AReadOnlyDirectoryIsProtected) {
   fs::create_directory(Host("LOCKED"));
-  fs::permissions(Host("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
-  bool enforced = !std::ofstream(Host("LOCKED/PROBE"));
-  if (!enforced) {
-    fs::permissions(Host("LOCKED"), fs::perms::owner_all);
-    GTEST_SKIP() << "file permissions are not enforced for this user";
+  {
+    ReadOnlyDirectory locked(Host("LOCKED").string());
+    EXPECT_EQ(WriteText("LOCKED\\PLAN.DAT", FileMode::create, "x"), 11);
   }
-  EXPECT_EQ(WriteText("LOCKED\\PLAN.DAT", FileMode::create, "x"), 11);
-  fs::permissions(Host("LOCKED"), fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(Host("LOCKED/PLAN.DAT")));
+}
+
+TEST_F(FileLayer, AReadOnlyFileSystemIsWriteProtected) {
+  if (!Mounts::Possible()) {
+    GTEST_SKIP() << "mounting needs root";
+  }
+  fs::create_directory(Host("DISK"));
+  MakeFile("DISK/PLAN.DAT", "old");
+  Mounts mounts;
+  ASSERT_TRUE(mounts.ReadOnly(Host("DISK").string()));
+  EXPECT_EQ(WriteText("DISK\\PLAN.DAT", FileMode::create, "x"), 16);
+  EXPECT_EQ(WriteText("DISK\\NEW.DAT", FileMode::create, "x"), 16);
+  EXPECT_EQ(FileContents("DISK/PLAN.DAT"), "old");
 }
 
 TEST(FileClasses, ErrnoValuesMapOntoTheFileClasses) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/project.h"
+#include "support/file_systems.h"
 #include "support/screen_test.h"
 
 namespace fs = std::filesystem;
@@ -410,14 +411,9 @@ TEST_F(SettingsFile, ADirectoryWhereTheFileShouldBeStopsTheWrite) {
 }
 
 TEST_F(SettingsFile, AReadOnlyStartDirectoryStopsTheWrite) {
-  const fs::path dir = screen.startDir;
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  bool enforced = !std::ofstream(dir / "PROBE");
-  if (!enforced) {
-    fs::permissions(dir, fs::perms::owner_all);
-    GTEST_SKIP() << "file permissions are not enforced for this user";
+  {
+    ReadOnlyDirectory locked(screen.startDir);
+    EXPECT_EQ(WriteSettings(), 11);
   }
-  EXPECT_EQ(WriteSettings(), 11);
-  fs::permissions(dir, fs::perms::owner_all);
   EXPECT_FALSE(fs::exists(SettingsPath()));
 }
