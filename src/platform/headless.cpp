@@ -24,14 +24,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 
 void HeadlessPlatform::WriteCells(int col, int row, const uint8_t* chars, const uint8_t* attrs,
                                   int count) {
-  if (row < 0 || row >= kScreenRows) {
-    return;
-  }
-  for (int i = 0; i < count && col + i < kScreenCols; ++i) {
-    if (col + i >= 0) {
-      grid.cells[row][col + i] = Cell{chars[i], attrs[i]};
-    }
-  }
+  grid.Store(col, row, chars, attrs, count);
 }
 
 Cell HeadlessPlatform::ReadCell(int col, int row) const {

@@ -48,6 +48,19 @@ struct CellGrid {
   int cursorCol = 0;
   int cursorRow = 0;
 
+  /// Stores count cells from (col,row), character i with attribute i; cells off the
+  /// screen are dropped.
+  void Store(int col, int row, const uint8_t* chars, const uint8_t* attrs, int count) {
+    if (row < 0 || row >= kScreenRows) {
+      return;
+    }
+    for (int i = 0; i < count && col + i < kScreenCols; ++i) {
+      if (col + i >= 0) {
+        cells[row][col + i] = Cell{chars[i], attrs[i]};
+      }
+    }
+  }
+
   /// The cell at (col,row); a blank in attribute 07h for a place off the screen.
   Cell At(int col, int row) const {
     if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
@@ -87,6 +100,9 @@ class Platform {
   // Clock: today's local date.
   virtual ClockDate GetDate() const = 0;
 };
+
+/// Today's date by the system clock in local time.
+ClockDate LocalDate();
 
 /// The platform every screen, key, speaker and clock operation goes to.
 Platform& ActivePlatform();

@@ -607,8 +607,5 @@ void TerminalPlatform::Sound(std::span<const ToneStep>) {
 }
 
 ClockDate TerminalPlatform::GetDate() const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return ClockDate{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+  return LocalDate();
 }

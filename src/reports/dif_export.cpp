@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kMaxVectors = kSkillCount + 5;
 constexpr int kProgressCol = 8;  ///< where the first progress dot goes, after " Writing"
 
 ReportOutput& out = reportOutput;
@@ -26,28 +25,6 @@ struct DifTuple {
 
 bool TotalCostColumn(const RangeSpan& selection) {
   return selection.anySkill || selection.anyDirectCost;
-}
-
-/// The labels of the vectors in their order; returns their number.
-int VectorLabels(const RangeSpan& selection, std::string (&labels)[kMaxVectors]) {
-  int count = 0;
-  for (int k = 1; k <= kSkillCount; ++k) {
-    if (selection.skillUsed[k]) {
-      labels[count++] = project.header.skills[k].title.Str();
-    }
-  }
-  if (selection.anySkill) {
-    labels[count++] = "Total manpower level";
-    labels[count++] = "Project manpower cost";
-  }
-  if (selection.anyDirectCost) {
-    labels[count++] = "Project direct cost";
-  }
-  if (TotalCostColumn(selection)) {
-    labels[count++] = "Project total cost";
-  }
-  labels[count++] = project.header.timeScale.Str();
-  return count;
 }
 
 /// The sums of time unit t over every job of the project, in range or not.
@@ -82,10 +59,6 @@ std::string Quoted(std::string_view text) {
   return std::string("\"").append(text).append("\"");
 }
 
-std::string TenthsValue(int32_t tenths) {
-  return "0," + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
 std::string WholeValue(int32_t value) {
   return "0," + std::to_string(value);
 }
@@ -106,8 +79,8 @@ bool WriteLines(std::initializer_list<std::string_view> lines) {
 }
 
 bool WriteHead(const RangeSpan& selection) {
-  std::string labels[kMaxVectors];
-  const int vectors = VectorLabels(selection, labels);
+  std::string labels[kDifMaxVectors];
+  const int vectors = DifVectorLabels(selection, labels);
   const int tuples = selection.lastUnit - selection.firstUnit + 1;
   if (!WriteLines({"TABLE", "0,1", Quoted(project.header.title.View()), "VECTORS",
                    WholeValue(vectors), "\"\"", "TUPLES", WholeValue(tuples), "\"\""})) {
@@ -127,26 +100,17 @@ bool WriteValue(const std::string& value) {
 }
 
 bool WriteTuple(const RangeSpan& selection, int t) {
-  const DifTuple tuple = TupleOfUnit(selection, t);
+  std::string values[kDifMaxVectors];
+  const int count = DifTupleValues(selection, t, values);
   if (!WriteLines({"-1,0", "BOT"})) {
     return false;
   }
-  for (int k = 1; k <= kSkillCount; ++k) {
-    if (selection.skillUsed[k] && !WriteValue(TenthsValue(tuple.skill[k]))) {
+  for (int i = 0; i < count; ++i) {
+    if (!WriteValue("0," + values[i])) {
       return false;
     }
   }
-  if (selection.anySkill && (!WriteValue(TenthsValue(tuple.totalManpower)) ||
-                             !WriteValue(TenthsValue(tuple.manpowerCost)))) {
-    return false;
-  }
-  if (selection.anyDirectCost && !WriteValue(WholeValue(tuple.directCost))) {
-    return false;
-  }
-  if (TotalCostColumn(selection) && !WriteValue(TenthsValue(tuple.totalCost))) {
-    return false;
-  }
-  return WriteValue(WholeValue(t));
+  return true;
 }
 
 /// A dot per tuple in the prompt area, from column 8 of its top row, row after row.
@@ -184,30 +148,77 @@ bool CreateDifFile(const std::string& fileName) {
 
 }  // namespace
 
+int DifVectorLabels(const RangeSpan& selection, std::string (&labels)[kDifMaxVectors]) {
+  int count = 0;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    if (selection.skillUsed[k]) {
+      labels[count++] = project.header.skills[k].title.Str();
+    }
+  }
+  if (selection.anySkill) {
+    labels[count++] = "Total manpower level";
+    labels[count++] = "Project manpower cost";
+  }
+  if (selection.anyDirectCost) {
+    labels[count++] = "Project direct cost";
+  }
+  if (TotalCostColumn(selection)) {
+    labels[count++] = "Project total cost";
+  }
+  labels[count++] = project.header.timeScale.Str();
+  return count;
+}
+
+int DifTupleValues(const RangeSpan& selection, int t, std::string (&values)[kDifMaxVectors]) {
+  const DifTuple tuple = TupleOfUnit(selection, t);
+  int count = 0;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    if (selection.skillUsed[k]) {
+      values[count++] = TenthsText(tuple.skill[k]);
+    }
+  }
+  if (selection.anySkill) {
+    values[count++] = TenthsText(tuple.totalManpower);
+    values[count++] = TenthsText(tuple.manpowerCost);
+  }
+  if (selection.anyDirectCost) {
+    values[count++] = std::to_string(tuple.directCost);
+  }
+  if (TotalCostColumn(selection)) {
+    values[count++] = TenthsText(tuple.totalCost);
+  }
+  values[count++] = std::to_string(t);
+  return count;
+}
+
 void WriteDifFile() {
-  // The file has no pages: nothing may ever be ejected into it.
-  out.lineOnPage = 1;
   const std::string fileName =
       project.dataPath.Str().substr(0, 2) + reportOptions.difFileName.Str();
   if (!MayWrite(fileName) || !CreateDifFile(fileName)) {
     return;
   }
+  if (WriteDifData()) {
+    CloseOutputChannel();
+  }
+}
+
+bool WriteDifData() {
+  // The file has no pages: nothing may ever be ejected into it.
+  out.lineOnPage = 1;
   ClearScreen();
   ShowText(" Writing", 0, toolkit.areaTop, kProgressCol, roleInfo);
   // The skill filter chooses columns here; it drops no job.
   const RangeSpan selection = SpanOfRange(false);
   if (!WriteHead(selection) || !WriteLines({"DATA", "0,0", "\"\""})) {
-    return;
+    return false;
   }
   int col = kProgressCol;
   int row = toolkit.areaTop;
   for (int t = selection.firstUnit; t <= selection.lastUnit; ++t) {
     ShowProgress(col, row);
     if (!WriteTuple(selection, t)) {
-      return;
+      return false;
     }
   }
-  if (WriteLines({"-1,0", "EOD"})) {
-    CloseOutputChannel();
-  }
+  return WriteLines({"-1,0", "EOD"});
 }

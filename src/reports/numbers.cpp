@@ -37,7 +37,7 @@ std::string TotalText(int32_t value, bool tenths) {
   if (!tenths) {
     return std::to_string(value);
   }
-  return std::to_string(value / 10) + "." + std::to_string(value % 10);
+  return TenthsText(value);
 }
 
 std::string CompactNumber(int32_t value) {
@@ -63,4 +63,8 @@ std::string CompactNumber(int32_t value) {
     text.erase(zeroTenth, 2);
   }
   return text;
+}
+
+std::string TenthsText(int32_t tenths) {
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }

@@ -113,6 +113,10 @@ void WriteToChannel(std::string_view bytes) {
   if (!reportOutput.outputOpen || bytes.empty()) {
     return;
   }
+  if (channel.memory != nullptr) {
+    channel.memory->append(bytes);
+    return;
+  }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (channel.toDevice) {
     NoteWriteStatus(WriteDevice(channel.device, data, bytes.size()));
@@ -192,6 +196,9 @@ void CloseOutputChannel() {
     return;
   }
   reportOutput.outputOpen = false;
+  if (channel.memory != nullptr) {
+    return;
+  }
   if (!channel.toDevice) {
     WritePending();
   }

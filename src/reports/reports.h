@@ -134,6 +134,8 @@ struct OutputChannel {
   /// A device gets every piece at once.
   uint8_t pending[kFileBufferSize] = {};
   size_t pendingCount = 0;
+  /// When set, the output is collected here instead of going to a file or device.
+  std::string* memory = nullptr;
 };
 
 /// The state of one report command: the run, the page in progress and the page format
@@ -243,6 +245,8 @@ constexpr int32_t kSaturation = 2147483647;
 void AddScaled(int32_t& accumulator, int32_t a, int e, int32_t c);
 /// A total in decimal, with tenths as "123.4"; ">>>>>>>>" for the saturation value.
 std::string TotalText(int32_t value, bool tenths);
+/// A non-negative tenths value with one digit after the point: 25 gives "2.5", 0 "0.0".
+std::string TenthsText(int32_t tenths);
 /// A value in at most 5 characters: "1.2K", "25K", "2.5M", ">>>>>" for saturation.
 std::string CompactNumber(int32_t value);
 
@@ -252,7 +256,30 @@ void ProjectDescriptionReport();
 void JobDescriptionReport();
 void TabularJobReport();
 void TimeScheduleGraph();
+/// The DIF export into difFileName in the current directory of the data drive, after the
+/// user agreed to replace a file of that name.
 void WriteDifFile();
+/// The DIF table into the open output channel; false when it was cut short.
+bool WriteDifData();
+/// Runs a report command of the kind (Summary to All, DIF data) as printing into a ".TXT"
+/// file does, without questions, preview or paper, and collects the bytes in text instead
+/// of a file. The chosen job order is applied first.
+void RunReportsToText(int kind, std::string& text);
+
+// The table of the DIF export: one tuple per time unit of the range's span, holding the
+// manpower of each skill the range uses, the project manpower level and cost, the direct
+// cost, the total cost and the unit's number.
+
+constexpr int kDifMaxVectors = kSkillCount + 5;
+struct RangeSpan;
+
+/// The labels of the vectors in their order (skill titles, the totals, the time scale);
+/// returns their number.
+int DifVectorLabels(const RangeSpan& selection, std::string (&labels)[kDifMaxVectors]);
+/// The values of time unit t in vector order, as the DIF export writes them after "0,":
+/// tenths with one decimal ("2.5"), the direct cost and the unit number whole; returns
+/// their number.
+int DifTupleValues(const RangeSpan& selection, int t, std::string (&values)[kDifMaxVectors]);
 
 // ---------------------------------------------------------------------------------------
 // Report bodies: what the project description, job description and tabular reports share.

@@ -107,9 +107,8 @@ void Print(int kind) {
   }
 }
 
-}  // namespace
-
-void RunReports(int kind) {
+/// Every report command starts from here: nothing open, page 1, no abort, no error.
+void StartCommand(int kind) {
   out.outputOpen = false;
   out.previewMode = false;
   out.pageNumber = 1;
@@ -120,6 +119,20 @@ void RunReports(int kind) {
   out.ejectEnabled = true;
   out.printAfterPreview = false;
   SetDefaultPageHeadings();
+}
+
+/// Puts the job list into the order chosen for the report when it is not in it yet.
+void ApplyChosenOrder() {
+  if (reportOptions.sortOrder != reportOptions.appliedOrder) {
+    SortJobs(reportOptions.sortOrder);
+    ClearScreen();
+  }
+}
+
+}  // namespace
+
+void RunReports(int kind) {
+  StartCommand(kind);
   bool preview = false;
   if (kind != kindDifData && kind != kindAll) {
     if (!AskOnClearScreen("Do you want to preview on the screen?", preview)) {
@@ -132,16 +145,34 @@ void RunReports(int kind) {
       ClearScreen();
     }
   }
-  if (reportOptions.sortOrder != reportOptions.appliedOrder) {
-    SortJobs(reportOptions.sortOrder);
-    ClearScreen();
-  }
+  ApplyChosenOrder();
   if (preview) {
     Preview(kind);
   }
   if (!preview || out.printAfterPreview) {
     Print(kind);
   }
+}
+
+void RunReportsToText(int kind, std::string& text) {
+  StartCommand(kind);
+  ApplyChosenOrder();
+  OutputChannel& channel = out.channel;
+  channel.toDevice = false;
+  channel.status = 0;
+  channel.pendingCount = 0;
+  channel.memory = &text;
+  out.outputOpen = true;
+  if (kind == kindDifData) {
+    WriteDifData();
+  } else {
+    RunKind(kind);
+  }
+  if (out.abortRequested && out.ejectEnabled && out.lineOnPage != 1) {
+    EjectPage();
+  }
+  CloseOutputChannel();
+  channel.memory = nullptr;
 }
 
 void BuildRevisionLine() {

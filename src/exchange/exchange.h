@@ -1,0 +1,82 @@
+// The exchange formats: the project in memory written for other programs (spreadsheets,
+// TaskJuggler, Microsoft Project XML), and the shared text routines of those formats.
+//
+// Called by the command line (src/cli). It sits beside the reports and reads the project
+// model and the reports' shared routines (their calendar, the DIF table, the report job
+// range); nothing below it includes it, and it includes no curses or POSIX header.
+//
+// Every writer reads the calendar and the report options as EnterReportOptions leaves
+// them, with any options applied after it, and returns the whole file as text. Text
+// taken from the project (names, titles) is converted from code page 437 to UTF-8.
+//
+// Files: text.cpp (UTF-8, ISO dates, CSV fields), csv_export.cpp (the job table and the
+// load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "project/project.h"
+
+// ---------------------------------------------------------------------------------------
+// Shared text routines.
+
+/// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
+std::string Utf8FromCp437(std::string_view text);
+/// The four-digit year of a date: two-digit years below 77 are 20yy, the others 19yy.
+int FullYear(const Date& date);
+/// A date as ISO 8601, YYYY-MM-DD.
+std::string IsoDate(const Date& date);
+/// The date a report prints for a time unit, as ISO 8601.
+std::string IsoDateOfUnit(int timeUnit);
+/// A CSV field as RFC 4180 writes it: between double quotes, inner quotes doubled, when
+/// it holds a comma, a double quote, a carriage return or a line feed; else as it is.
+std::string CsvField(std::string_view text);
+
+// ---------------------------------------------------------------------------------------
+// CSV export (RFC 4180: fields separated by commas, every row ended with carriage return
+// and line feed, text in UTF-8).
+//
+// The job table: a header row, then one row per job of the project in list order. The
+// columns, in this order, with the exact form of their values:
+//   Number          the job number, 1-300
+//   Name            the job name (quoted as CsvField says)
+//   Length          whole time units (days or weeks, by the project's time scale)
+//   Prerequisites   the prerequisite job numbers in slot order, separated by one blank;
+//                   empty when the job has none
+//   Early start, Early finish, Late start, Late finish
+//                   calendar dates YYYY-MM-DD of those time units by the working
+//                   calendar, as the reports date them (a finish is the date of the time
+//                   unit after the job's last one, as the reports print it)
+//   Total slack, Free slack, Successors
+//                   whole numbers (time units; the number of jobs that list this one)
+//   Earliest start, Fixed start, Deadline
+//                   the date YYYY-MM-DD of the time unit, or empty when it is unset (0)
+//   Work done       whole time units of work completed
+//   Completed       "yes" or "no"
+//   Milestone       "no", "start", "end" or "both" (a milestone marks the job's start,
+//                   its end, or both)
+//   Direct cost     the stored number, in the project's direct cost unit
+//   Manpower TITLE  one column per skill whose title is not empty, in skill order 1-9,
+//                   TITLE the skill's title: the job's manpower in that skill as a
+//                   decimal with one digit of tenths ("2.5", "0.0")
+// A date is the date of a time unit, so a reader turns it back into the unit by finding
+// the unit whose date it is.
+
+/// The header row of the job table.
+std::string CsvJobHeader();
+/// The job table: header row and one row per job in list order.
+std::string CsvJobTable();
+
+// The load table: the time-phased figures of the DIF export (the same time units, jobs,
+// range and skill filter), one row per time unit under the header row
+//   Date, then the DIF export's labels in its order: each skill's title, "Total manpower
+//   level", "Project manpower cost", "Project direct cost", "Project total cost" (each
+//   as present in the DIF export) and the time scale ("Days" or "Weeks") for the unit's
+//   number.
+// Date is the unit's date YYYY-MM-DD; manpower and the manpower and total costs are
+// decimals with one digit of tenths, as the DIF export writes them; the direct cost and
+// the unit number are whole numbers.
+
+/// The load table.
+std::string CsvLoadTable();

@@ -1,0 +1,64 @@
+// The text routines the exchange formats share: code page 437 to UTF-8, ISO 8601 dates
+// and CSV fields.
+#include <cstdio>
+#include <string>
+
+#include "platform/cp437.h"
+#include "reports/reports.h"
+#include "exchange/exchange.h"
+
+namespace {
+
+constexpr int kFirstCenturyYear = 77;  ///< two-digit years from here on are 19yy
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string Utf8FromCp437(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
+  }
+  return out;
+}
+
+int FullYear(const Date& date) {
+  return date.year < kFirstCenturyYear ? 2000 + date.year : 1900 + date.year;
+}
+
+std::string IsoDate(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", FullYear(date), date.month, date.day);
+  return text;
+}
+
+std::string IsoDateOfUnit(int timeUnit) {
+  return IsoDate(ReportDate(timeUnit));
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string field = "\"";
+  for (char ch : text) {
+    if (ch == '"') {
+      field.push_back('"');
+    }
+    field.push_back(ch);
+  }
+  field.push_back('"');
+  return field;
+}
