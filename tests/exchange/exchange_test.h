@@ -1,6 +1,6 @@
 // A fixture for the exchange formats on the headless platform: the reports' fixture with
-// the project starting on Monday 17 June 1985 (Days, Monday to Friday, the default holidays with 4 July), the
-// calendar and report options as the Reports menu's entry leaves them, and a reader of
+// the project starting on Monday 17 June 1985 (Days, Monday to Friday, the default holidays with 4
+// July), the calendar and report options as the Reports menu's entry leaves them, and a reader of
 // CSV text that accepts only what RFC 4180 allows.
 #pragma once
 
@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "reports/reports.h"
+#include "reports/reports_test.h"
 #include "schedule/schedule.h"
 #include "exchange/exchange.h"
-#include "support/project_builder.h"
-#include "support/screen_test.h"
 
 class ExchangeTest : public ReportsTest {
  protected:
