@@ -1,8 +1,14 @@
-// The program body: takes over the terminal, then runs the program until Exit.
+// The program body: reads the command line, which may end the program before the
+// terminal is touched, then takes over the terminal and runs the program until Exit.
 #include "platform/terminal.h"
 #include "shell/shell.h"
+#include "cli/cli.h"
 
-int main() {
+int main(int argc, char** argv) {
+  CommandLineOutcome outcome = RunCommandLine(argc, argv, CommandStreams{});
+  if (!outcome.startProgram) {
+    return outcome.exitStatus;
+  }
   TerminalPlatform terminal;
   if (!terminal.Open()) {
     return 1;

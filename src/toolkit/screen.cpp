@@ -274,6 +274,12 @@ void InitToolkitState() {
   toolkit.scrollKeys = false;
 }
 
+std::string VersionText() {
+  int minor = toolkit.versionNumber % 100;
+  return "Version " + std::to_string(toolkit.versionNumber / 100) + "." + (minor < 10 ? "0" : "") +
+         std::to_string(minor);
+}
+
 void StartToolkit() {
   if (toolkit.started) {
     return;
@@ -285,10 +291,7 @@ void StartToolkit() {
   toolkit.versionNumber = 120;
   uint8_t attr = toolkit.blankAttr;
   WriteConsoleText("Z e n t r o v a", 28, 0, attr);
-  int minor = toolkit.versionNumber % 100;
-  std::string version = "Version " + std::to_string(toolkit.versionNumber / 100) + "." +
-                        (minor < 10 ? "0" : "") + std::to_string(minor);
-  WriteConsoleText(version, 19, 2, attr);
+  WriteConsoleText(VersionText(), 19, 2, attr);
   WriteConsoleText("Loading...", 0, 20, attr);
   SetCursor(10, 20);
 }

@@ -304,6 +304,8 @@ void SetColorMode(bool on);
 void InitToolkitState();
 /// Starts the toolkit once: blank attribute, colour tables, banner.
 void StartToolkit();
+/// The program's version as the banner shows it: "Version 1.20".
+std::string VersionText();
 
 // ---------------------------------------------------------------------------------------
 // File services.

@@ -1,0 +1,54 @@
+// The table of batch commands and the usage texts and errors they share.
+#include "cli/commands.h"
+
+#include <array>
+#include <string>
+
+#include "platform/options.h"
+
+namespace {
+
+constexpr std::array kBatchCommands = {
+    BatchCommand{"help", "[COMMAND]", "shows the usage of the program or of a command",
+                 RunHelpCommand},
+};
+
+}  // namespace
+
+void WriteText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::span<const BatchCommand> BatchCommands() {
+  return kBatchCommands;
+}
+
+const BatchCommand* FindBatchCommand(std::string_view name) {
+  for (const BatchCommand& command : kBatchCommands) {
+    if (command.name == name) {
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
+int UsageError(const CommandStreams& streams, std::string_view command, std::string_view message) {
+  std::string help = command.empty() ? "ztk --help" : "ztk " + std::string(command) + " --help";
+  WriteText(streams.err,
+            "ztk: " + std::string(message) + "\nTry '" + help + "' for more information.\n");
+  return kExitUsage;
+}
+
+int OptionError(const CommandStreams& streams, std::string_view command, int code,
+                std::string_view option) {
+  std::string problem = code == kMissingArgument
+                            ? "option '" + std::string(option) + "' needs an argument"
+                            : "unknown option '" + std::string(option) + "'";
+  return UsageError(streams, command, problem);
+}
+
+void WriteCommandUsage(const CommandStreams& streams, const BatchCommand& command) {
+  WriteText(streams.out, "Usage: ztk " + std::string(command.name) + " " +
+                             std::string(command.synopsis) + "\n" + std::string(command.summary) +
+                             "\n");
+}

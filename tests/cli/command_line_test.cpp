@@ -1,0 +1,129 @@
+// The program's options, the dispatch to batch commands and the usage errors, read back
+// from the streams the command line writes to.
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+
+namespace {
+
+/// What one run of the command line wrote and decided.
+struct CommandLineRun {
+  CommandLineOutcome outcome;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBack(std::FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+    text += static_cast<char>(c);
+  }
+  std::fclose(stream);
+  return text;
+}
+
+CommandLineRun RunWith(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "ztk");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  CommandStreams streams{.out = std::tmpfile(), .err = std::tmpfile()};
+  CommandLineRun run;
+  run.outcome = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), streams);
+  run.out = ReadBack(streams.out);
+  run.err = ReadBack(streams.err);
+  return run;
+}
+
+TEST(CommandLine, NoArgumentsStartsInTheCurrentDirectory) {
+  CommandLineRun run = RunWith({});
+  EXPECT_TRUE(run.outcome.startProgram);
+  EXPECT_EQ(run.outcome.startDirectory, "");
+  EXPECT_EQ(run.outcome.projectFile, "");
+  EXPECT_EQ(run.out + run.err, "");
+}
+
+TEST(CommandLine, HelpAndVersionWriteToStdoutAndSucceed) {
+  for (const char* option : {"--help", "-h", "--he"}) {
+    CommandLineRun run = RunWith({option});
+    EXPECT_FALSE(run.outcome.startProgram) << option;
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << option;
+    EXPECT_TRUE(run.out.starts_with("Usage: ztk [DIRECTORY | FILE.DAT]\n")) << run.out;
+    EXPECT_NE(run.out.find("\n  help [COMMAND]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << option;
+  }
+  for (const char* option : {"--version", "-V"}) {
+    CommandLineRun run = RunWith({option});
+    EXPECT_FALSE(run.outcome.startProgram) << option;
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << option;
+    EXPECT_EQ(run.out, "Zentrova Version 1.20\n") << option;
+    EXPECT_EQ(run.err, "") << option;
+  }
+}
+
+TEST(CommandLine, FaultyArgumentsGiveOneLineAndTheHintOnStderr) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--frobnicate"}, "ztk: unknown option '--frobnicate'\n"},
+      {{"--frobnicate=3"}, "ztk: unknown option '--frobnicate'\n"},
+      {{"-x"}, "ztk: unknown option '-x'\n"},
+      {{"-hx"}, ""},  // -h comes first and answers
+      {{"--help=yes"}, "ztk: unknown option '--help'\n"},
+  };
+  for (const Case& c : cases) {
+    CommandLineRun run = RunWith(c.arguments);
+    EXPECT_FALSE(run.outcome.startProgram) << c.arguments[0];
+    if (c.message.empty()) {
+      EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << c.arguments[0];
+      continue;
+    }
+    EXPECT_EQ(run.outcome.exitStatus, kExitUsage) << c.arguments[0];
+    EXPECT_EQ(run.err, c.message + "Try 'ztk --help' for more information.\n") << c.arguments[0];
+    EXPECT_EQ(run.out, "") << c.arguments[0];
+  }
+}
+
+TEST(CommandLine, OptionsAfterACommandAreTheCommands) {
+  CommandLineRun run = RunWith({"help", "--bogus"});
+  EXPECT_EQ(run.outcome.exitStatus, kExitUsage);
+  EXPECT_EQ(run.err,
+            "ztk: unknown option '--bogus'\nTry 'ztk help --help' for more information.\n");
+}
+
+TEST(CommandLine, HelpCommandShowsTheProgramOrACommand) {
+  CommandLineRun program = RunWith({"help"});
+  EXPECT_EQ(program.outcome.exitStatus, kExitSuccess);
+  EXPECT_EQ(program.out, RunWith({"--help"}).out);
+
+  CommandLineRun command = RunWith({"help", "help"});
+  EXPECT_EQ(command.outcome.exitStatus, kExitSuccess);
+  EXPECT_TRUE(command.out.starts_with("Usage: ztk help [COMMAND]\n")) << command.out;
+  EXPECT_EQ(RunWith({"help", "--help"}).out, command.out);
+
+  CommandLineRun unknown = RunWith({"help", "frobnicate"});
+  EXPECT_EQ(unknown.outcome.exitStatus, kExitUsage);
+  EXPECT_EQ(unknown.err,
+            "ztk: no command 'frobnicate'\nTry 'ztk help --help' for more information.\n");
+}
+
+TEST(CommandLine, EveryCommandAnswersHelp) {
+  for (const BatchCommand& command : BatchCommands()) {
+    CommandLineRun run = RunWith({std::string(command.name), "--help"});
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << command.name;
+    EXPECT_TRUE(run.out.starts_with("Usage: ztk " + std::string(command.name)))
+        << command.name << ": " << run.out;
+    EXPECT_EQ(run.err, "") << command.name;
+  }
+}
+
+}  // namespace
