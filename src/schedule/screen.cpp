@@ -198,9 +198,6 @@ std::string displayLabel() {
 }
 
 std::string displaySkillLabel() {
-  if (timeScreen.displayMode == displayDirectCost) {
-    return "";
-  }
   const int skill = timeScreen.displaySkill;
   return skill >= 1 && skill <= kSkillCount ? project.header.skills[skill].title.Str() : "Total";
 }
@@ -211,7 +208,10 @@ void drawDisplayLines() {
   ClearToLineEnd(0, kDisplayRow);
   ClearToLineEnd(0, kDisplayRow + 1);
   ShowText(displayLabel(), 0, kDisplayRow, kChartBarCol - 1, roleProjcost);
-  ShowText(displaySkillLabel(), 0, kDisplayRow + 1, kChartBarCol - 1, roleProjcost);
+  // Direct costs are the same for every skill: their second row has no label.
+  if (timeScreen.displayMode != displayDirectCost) {
+    ShowText(displaySkillLabel(), 0, kDisplayRow + 1, kChartBarCol - 1, roleProjcost);
+  }
   for (int k = 1; k <= kChartColumns; ++k) {
     const int row = k % 2 == 1 ? kDisplayRow : kDisplayRow + 1;
     ShowText(displayValueText(timeScreen.displayMode, totals[k - 1]), 14 + 3 * k, row,

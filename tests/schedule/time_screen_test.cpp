@@ -260,12 +260,17 @@ TEST_F(TimeScreenTest, DisplayLinesForCostsNameTheirUnit) {
   OpenChart();
   EXPECT_EQ(screen.TextAt(0, 18, 23), "Direct cost K$      250");
   EXPECT_EQ(screen.TextAt(0, 19, 26), std::string(20, ' ') + "     0");
+  for (int col = 0; col < kChartBarCol - 1; ++col) {  // no label: the cleared row's blanks
+    EXPECT_EQ(screen.AttrAt(col, 19), screen.AttrAt(kChartBarCol - 1, 19)) << col;
+  }
+  EXPECT_NE(screen.AttrAt(0, 18), screen.AttrAt(kChartBarCol - 1, 19));
 
   timeScreen.displayMode = displayManpowerCost;
   timeScreen.displaySkill = 3;
   redrawSchedule();
   EXPECT_EQ(screen.TextAt(0, 18, 16), "Manpower cost $ ");
   EXPECT_EQ(screen.TextAt(0, 19, 16), "Welders         ");
+  EXPECT_EQ(screen.AttrAt(0, 19), screen.AttrAt(0, 18));
 }
 
 TEST_F(TimeScreenTest, HeaderLabelsOnlyEvenUnitsFromOneHundred) {
