@@ -137,10 +137,7 @@ bool MayWrite(const std::string& fileName) {
 /// Creates the file as the output channel; false with outputError set when it failed. A
 /// file that was created is closed by the run sequence either way.
 bool CreateDifFile(const std::string& fileName) {
-  OutputChannel& channel = out.channel;
-  channel.toDevice = false;
-  channel.status = 0;
-  const int status = OpenFile(fileName, FileMode::create, channel.file);
+  const int status = OpenFileOutput(fileName, FileMode::create);
   out.outputError = static_cast<int16_t>(FileErrorNumber(status));
   out.outputOpen = status == 0;
   return out.outputError == 0;

@@ -149,12 +149,9 @@ bool OpenDeviceChannel(std::string_view name) {
 
 /// The file is the data drive followed by the name, in that drive's current directory.
 bool OpenFileChannel(std::string_view name) {
-  OutputChannel& channel = Channel();
-  channel.toDevice = false;
-  channel.pendingCount = 0;
   std::string fullName = project.dataPath.Str().substr(0, 2);
   fullName.append(name);
-  int status = OpenFile(fullName, FileMode::createNew, channel.file);
+  int status = OpenFileOutput(fullName, FileMode::createNew);
   if (status != 0) {
     Abort(static_cast<int16_t>(FileErrorNumber(status)));
     return false;
@@ -202,7 +199,7 @@ void CloseOutputChannel() {
   if (!channel.toDevice) {
     WritePending();
   }
-  int closed = channel.toDevice ? CloseDevice(channel.device) : CloseFile(channel.file);
+  int closed = channel.toDevice ? CloseDevice(channel.device) : CloseFile(channel.file, true);
   if (reportOutput.outputError == 0 && channel.status != 0) {
     reportOutput.outputError = static_cast<int16_t>(FileErrorNumber(channel.status));
   } else if (reportOutput.outputError == 0 && closed != 0) {
@@ -215,6 +212,19 @@ void CloseOutputChannel() {
     }
   }
   channel.status = 0;
+  // A file cut short by a full or failing disk would look like a whole report.
+  if (!channel.toDevice && reportOutput.outputError != 0) {
+    static_cast<void>(DeleteFile(channel.fileName.View()));
+  }
+}
+
+int OpenFileOutput(std::string_view fullName, FileMode mode) {
+  OutputChannel& channel = Channel();
+  channel.toDevice = false;
+  channel.status = 0;
+  channel.pendingCount = 0;
+  channel.fileName.Set(fullName);
+  return OpenFile(fullName, mode, channel.file);
 }
 
 void OutputText(std::string_view text) {

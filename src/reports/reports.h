@@ -136,6 +136,8 @@ struct OutputChannel {
   size_t pendingCount = 0;
   /// When set, the output is collected here instead of going to a file or device.
   std::string* memory = nullptr;
+  /// The disk file's drive and name, for deleting a file that was not written whole.
+  BoundedString<82> fileName;
 };
 
 /// The state of one report command: the run, the page in progress and the page format
@@ -197,7 +199,11 @@ void StartPreviewConsole();
 /// current directory of the data drive and never one that exists already. On failure sets
 /// outputError (or the pending "E9-Printer not ready") and abortRequested.
 bool OpenOutputChannel();
+/// Opens the disk file fullName in the mode as the output channel; a file error class.
+int OpenFileOutput(std::string_view fullName, FileMode mode);
 /// Closes the channel; a failure to finish the output is reported like a write failure.
+/// A disk file that a write, flush or close failed on is deleted, so that no report or
+/// export cut short is left behind as if it were whole.
 void CloseOutputChannel();
 /// Writes text to the channel: the console in a preview, else the open device or file.
 void OutputText(std::string_view text);

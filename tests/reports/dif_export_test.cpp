@@ -184,9 +184,19 @@ TEST_F(DifExportTest, AFullDiskIsReportedAndStopsTheExport) {
   screen.LimitDiskSpace(100);
   RunReports(kindDifData);
   EXPECT_EQ(reportOutput.outputError, 8);
-  EXPECT_LE(DifFile().size(), 100u);
+  EXPECT_FALSE(FileExists(StartPath("PLAN.DIF")));
   ShowOutputError();
   EXPECT_EQ(toolkit.errorText, "E8-No room -- insufficient space on disk");
+}
+
+TEST_F(DifExportTest, AFailedFlushOrCloseLeavesNoFile) {
+  BuildProject();
+  for (FileStep step : {FileStep::flush, FileStep::close}) {
+    screen.FailFileStep(step, 8);
+    RunReports(kindDifData);
+    EXPECT_EQ(reportOutput.outputError, 8);
+    EXPECT_FALSE(FileExists(StartPath("PLAN.DIF")));
+  }
 }
 
 }  // namespace

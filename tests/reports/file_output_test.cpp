@@ -42,8 +42,7 @@ TEST_F(FileOutputTest, TheFileHoldsExactlyWhatTheDeviceIsSent) {
   EXPECT_EQ(reportOutput.channel.pendingCount, 0u);
 }
 
-TEST_F(FileOutputTest, ADiskThatFillsUpStopsTheRunWithTheBytesThatFit) {
-  const std::string whole = AllIntoFile("WHOLE.TXT");
+TEST_F(FileOutputTest, ADiskThatFillsUpStopsTheRunAndLeavesNoFile) {
   const size_t rooms[] = {100, kFileBufferSize - 1, kFileBufferSize, kFileBufferSize + 1,
                           2 * kFileBufferSize + 500};
   int run = 0;
@@ -51,14 +50,41 @@ TEST_F(FileOutputTest, ADiskThatFillsUpStopsTheRunWithTheBytesThatFit) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
     const std::string name = "FULL" + std::to_string(++run) + ".TXT";
     screen.LimitDiskSpace(static_cast<int64_t>(room));
-    const std::string written = AllIntoFile(name);
+    AllIntoFile(name);
     screen.LimitDiskSpace(-1);
 
     EXPECT_EQ(reportOutput.outputError, 8);
     EXPECT_TRUE(reportOutput.abortRequested);
     EXPECT_FALSE(reportOutput.outputOpen);
-    EXPECT_EQ(written, whole.substr(0, room));
+    EXPECT_FALSE(FileExists(StartPath(name)));
+    ShowOutputError();
+    EXPECT_EQ(toolkit.errorText, "E8-No room -- insufficient space on disk");
   }
+}
+
+TEST_F(FileOutputTest, AFailedWriteFlushOrCloseLeavesNoFile) {
+  struct Case {
+    FileStep step;
+    int passes;
+  } cases[] = {
+      {FileStep::write, 0}, {FileStep::write, 2}, {FileStep::flush, 0}, {FileStep::close, 0}};
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string name = "FAULT" + std::to_string(++run) + ".TXT";
+    SCOPED_TRACE(name);
+    screen.FailFileStep(c.step, 8, c.passes);
+    AllIntoFile(name);
+    EXPECT_EQ(reportOutput.outputError, 8);
+    EXPECT_FALSE(FileExists(StartPath(name)));
+  }
+}
+
+TEST_F(FileOutputTest, AReportStoppedByEscapeKeepsWhatWasWritten) {
+  project.printerSetup.printerFile.Set("PART.TXT");
+  screen.TypeAhead(keys::Esc);
+  RunReports(kindAll);
+  EXPECT_EQ(reportOutput.outputError, 0);
+  EXPECT_TRUE(FileExists(StartPath("PART.TXT")));
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(RunReportsTest, AFullDiskStopsTheReportAndIsReported) {
   EXPECT_EQ(reportOutput.outputError, 8);
   EXPECT_TRUE(reportOutput.abortRequested);
   EXPECT_FALSE(reportOutput.outputOpen);
-  EXPECT_EQ(FileText(StartPath("REPORT.TXT")).size(), 100u);
+  EXPECT_FALSE(FileExists(StartPath("REPORT.TXT")));
   ShowOutputError();
   EXPECT_EQ(toolkit.errorText, "E8-No room -- insufficient space on disk");
 }
