@@ -3,12 +3,13 @@
 // reordering that makes the schedule order topological again when a pass finds a
 // prerequisite standing at or after a job that needs it.
 //
-// A pass works on 32-bit copies of the times, so that long chains of jobs cannot overflow
-// a 16-bit sum, and stores the results back into the job records at the end, each held
-// within the 16-bit range.
+// A pass reads what it needs of each job record once into compact arrays, works on them
+// in 32 bits, so that long chains of jobs cannot overflow a 16-bit sum, and stores the
+// results back into the job records at the end, each held within the 16-bit range.
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "toolkit/toolkit.h"
@@ -19,150 +20,218 @@ namespace {
 
 constexpr int32_t kNotLimited = 32767;  ///< free slack that no successor has limited yet
 constexpr int kErrorBeep = 1;
-
-/// A job's computed values during one pass.
-struct PassTimes {
-  int32_t earlyStart = 0;
-  int32_t earlyFinish = 0;
-  int32_t lateStart = 0;
-  int32_t lateFinish = 0;
-  int32_t totalSlack = 0;
-  int32_t freeSlack = 0;
-  int32_t successorCount = 0;
-};
-
-/// The values of every job number in one pass; entry 0 is job 0.
-using PassTable = std::array<PassTimes, kMaxJobCount + 1>;
+constexpr size_t kNumbers = kMaxJobCount + 1;  ///< job numbers 0 to 300
 
 int16_t Stored(int32_t value) {
   return static_cast<int16_t>(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
                                                   std::numeric_limits<int16_t>::max()));
 }
 
-int16_t FirstScheduled() {
-  return NextJob(JobOrder::schedule, 0);
+/// What a pass takes from one job record, gathered once.
+struct PassInput {
+  int32_t length;
+  /// A completed job's kept early start; otherwise the later of its earliest start and
+  /// the slip date less its work done.
+  int32_t startFloor;
+  int32_t scheduledStart;
+  uint8_t prereqCount;  ///< prerequisites before the first empty slot
+  bool completed;
+  bool levelled;
+  int16_t prereqs[kPrereqCount];
+};
+
+/// The arrays of one pass, indexed by job number (entry 0 is job 0, which every empty
+/// prerequisite slot stands for), except the order, which lists the job numbers in
+/// schedule order.
+struct PassArrays {
+  std::array<int16_t, kNumbers> order;
+  std::array<int16_t, kNumbers> next;  ///< the job after each in schedule order
+  std::array<PassInput, kNumbers> input;
+  std::array<int32_t, kNumbers> position;
+  /// The earliest start a job gives its successors: its early finish and its scheduled
+  /// finish, whichever is later.
+  std::array<int32_t, kNumbers> successorFloor;
+  std::array<int32_t, kNumbers> earlyStart;
+  std::array<int32_t, kNumbers> earlyFinish;
+  std::array<int32_t, kNumbers> lateStart;
+  std::array<int32_t, kNumbers> lateFinish;
+  std::array<int32_t, kNumbers> totalSlack;
+  std::array<int32_t, kNumbers> freeSlack;
+  std::array<int32_t, kNumbers> successorCount;
+  int count = 0;  ///< jobs in schedule order
+};
+
+/// The work space of the passes: every pass fills what it reads before reading it, so
+/// nothing is kept from one pass to the next.
+PassArrays passArrays;
+
+/// The job table's entries as far as the arrays reach.
+size_t NumberCount() {
+  return std::min(project.jobTable.size(), kNumbers);
 }
 
-int16_t NextScheduled(int16_t number) {
-  return NextJob(JobOrder::schedule, number);
+/// Every job table entry's inputs, in table order. The times start as the last
+/// computation left them, so that a prerequisite the pass has not reached yet gives those.
+void GatherJobs(PassArrays& a) {
+  const int32_t slipDate = project.header.slipDate;
+  for (size_t n = 0, count = NumberCount(); n < count; ++n) {
+    const JobTableEntry& entry = project.jobTable[n];
+    const JobRecord& job = entry.record;
+    PassInput& in = a.input[n];
+    in.length = job.length;
+    in.completed = job.completed;
+    in.levelled = job.levelled;
+    in.scheduledStart = job.scheduledStart;
+    in.startFloor = job.completed ? int32_t{job.earlyStart}
+                                  : std::max<int32_t>(job.earliestStart, slipDate - job.workDone);
+    std::memcpy(in.prereqs, job.prereqs, sizeof in.prereqs);
+    uint8_t slots = 0;
+    while (slots < kPrereqCount && job.prereqs[slots] != 0) {
+      ++slots;
+    }
+    in.prereqCount = slots;
+    a.next[n] = job.scheduleNext;
+    a.position[n] = entry.position;
+    a.earlyFinish[n] = job.earlyFinish;
+    a.successorFloor[n] = std::max(int32_t{job.earlyFinish}, in.scheduledStart + in.length);
+  }
 }
 
-int16_t PreviousScheduled(int16_t number) {
-  return PreviousJob(JobOrder::schedule, number);
+/// Whether the order array holds the first `count` jobs of the schedule order's chain of
+/// next links, ending with its last job. The checks do not depend on each other, so they
+/// are much quicker than following the chain.
+bool OrderFollowsLinks(const PassArrays& a, int count) {
+  int16_t previous = 0;
+  bool follows = true;
+  for (int i = 0; i < count; ++i) {
+    const int16_t n = a.order[static_cast<size_t>(i)];
+    follows &= n != 0 && a.next[static_cast<size_t>(previous)] == n;
+    previous = n;
+  }
+  return follows && a.next[static_cast<size_t>(previous)] == 0;
 }
 
-/// The number of prerequisite slots the passes visit: every slot up to and including the
-/// first empty one (which stands for job 0), at most all nine.
-int VisitedSlots(const JobRecord& job) {
-  for (int k = 0; k < kPrereqCount; ++k) {
-    if (job.prereqs[k] == 0) {
-      return k + 1;
+/// The schedule order into the order array: placed by the positions, which count the
+/// order, and checked against the links; followed link by link when the check fails.
+void WalkOrder(PassArrays& a) {
+  const size_t numbers = NumberCount();
+  const int jobs = std::clamp<int>(project.jobCount, 0, static_cast<int>(numbers) - 1);
+  std::fill_n(a.order.begin(), jobs, int16_t{0});
+  for (size_t n = 1; n < numbers; ++n) {
+    const int32_t place = a.position[n] - 1;
+    if (project.jobTable[n].inUse && place >= 0 && place < jobs) {
+      a.order[static_cast<size_t>(place)] = static_cast<int16_t>(n);
     }
   }
-  return kPrereqCount;
-}
-
-/// Every job number starts from the values stored in its record, so a prerequisite that
-/// the pass has not reached yet gives what the last computation left.
-void LoadTimes(PassTable& times) {
-  const size_t count = std::min(project.jobTable.size(), times.size());
-  for (size_t n = 0; n < count; ++n) {
-    const JobRecord& job = project.jobTable[n].record;
-    times[n] = PassTimes{job.earlyStart, job.earlyFinish, job.lateStart,     job.lateFinish,
-                         job.totalSlack, job.freeSlack,   job.successorCount};
+  a.count = jobs;
+  if (OrderFollowsLinks(a, jobs)) {
+    return;
   }
-}
-
-void StoreTimes(const PassTable& times) {
-  for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
-    JobRecord& job = JobAt(n);
-    const PassTimes& t = times[static_cast<size_t>(n)];
-    job.earlyStart = Stored(t.earlyStart);
-    job.earlyFinish = Stored(t.earlyFinish);
-    job.lateStart = Stored(t.lateStart);
-    job.lateFinish = Stored(t.lateFinish);
-    job.totalSlack = Stored(t.totalSlack);
-    job.freeSlack = Stored(t.freeSlack);
-    job.successorCount = Stored(t.successorCount);
+  int count = 0;
+  for (int16_t n = a.next[0]; n != 0 && static_cast<size_t>(count) < numbers;
+       n = a.next[static_cast<size_t>(n)]) {
+    a.order[static_cast<size_t>(count++)] = n;
   }
+  a.count = count;
 }
 
-/// The start of an uncompleted job: its earliest start, the slip date less its work done,
-/// and the early finish and scheduled finish of each prerequisite, whichever is latest.
-int32_t ForwardStart(const JobRecord& job, const PassTable& times) {
-  int32_t start =
-      std::max<int32_t>(job.earliestStart, int32_t{project.header.slipDate} - job.workDone);
-  for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
-    const int16_t p = job.prereqs[k];
-    const JobRecord& prereq = JobAt(p);
-    start = std::max({start, times[static_cast<size_t>(p)].earlyFinish,
-                      int32_t{prereq.scheduledStart} + prereq.length});
-  }
-  return start;
-}
-
-/// Early starts and finishes in schedule order; returns the project end.
-int32_t ForwardPass(PassTable& times) {
+/// Early starts and finishes in schedule order, with the order check and the successor
+/// counts: one error beep for each prerequisite that does not stand before its job.
+/// Returns the project end; `broken` tells whether a prerequisite stood out of order.
+int32_t ForwardPass(PassArrays& a, int& outOfOrder) {
+  const int32_t headFloor = a.successorFloor[0];
+  const int32_t headPosition = a.position[0];
+  std::fill_n(a.successorCount.begin(), NumberCount(), 0);
+  std::fill_n(a.freeSlack.begin(), NumberCount(), kNotLimited);
   int32_t projectEnd = 0;
-  for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
-    const JobRecord& job = JobAt(n);
-    PassTimes& t = times[static_cast<size_t>(n)];
-    t.successorCount = 0;
-    t.freeSlack = kNotLimited;
-    t.earlyStart = job.completed ? int32_t{job.earlyStart} : ForwardStart(job, times);
-    t.earlyFinish = t.earlyStart + job.length;
-    projectEnd = std::max(projectEnd, t.earlyFinish);
+  int beeps = 0;
+  for (int i = 0; i < a.count; ++i) {
+    const size_t n = static_cast<size_t>(a.order[static_cast<size_t>(i)]);
+    const PassInput& in = a.input[n];
+    const int32_t own = a.position[n];
+    int32_t start = in.startFloor;
+    for (int k = 0; k < in.prereqCount; ++k) {
+      const size_t p = static_cast<size_t>(in.prereqs[k]);
+      start = std::max(start, a.successorFloor[p]);
+      beeps += a.position[p] >= own;
+      ++a.successorCount[p];
+    }
+    if (in.prereqCount < kPrereqCount) {
+      start = std::max(start, headFloor);
+      beeps += headPosition >= own;
+    }
+    if (in.completed) {
+      start = in.startFloor;
+    }
+    a.earlyStart[n] = start;
+    a.earlyFinish[n] = start + in.length;
+    a.successorFloor[n] = std::max(a.earlyFinish[n], in.scheduledStart + in.length);
+    projectEnd = std::max(projectEnd, a.earlyFinish[n]);
   }
+  outOfOrder = beeps;
   return projectEnd;
 }
 
-/// Starts every late finish at the project end and counts successors; beeps once for
-/// each prerequisite that does not stand before its job. Returns whether any did not.
-bool CheckOrder(PassTable& times, int32_t projectEnd) {
-  bool broken = false;
-  for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
-    const JobRecord& job = JobAt(n);
-    times[static_cast<size_t>(n)].lateFinish = projectEnd;
-    for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
-      const int16_t p = job.prereqs[k];
-      if (schedulePosition(p) >= schedulePosition(n)) {
-        broken = true;
-        Beep(kErrorBeep);
+/// Late starts and finishes and the slacks in reverse schedule order; a levelled job's
+/// scheduled start is pulled back to its late start, in its record at once.
+void BackwardPass(PassArrays& a, int32_t projectEnd) {
+  std::fill_n(a.lateFinish.begin(), NumberCount(), projectEnd);
+  const bool findCriticalPath = project.header.findCriticalPath;
+  for (int i = a.count - 1; i >= 0; --i) {
+    const int16_t number = a.order[static_cast<size_t>(i)];
+    const size_t n = static_cast<size_t>(number);
+    const PassInput& in = a.input[n];
+    const int32_t early = a.earlyStart[n];
+    int32_t late = a.lateFinish[n] - in.length;
+    if (in.completed || a.successorCount[n] == 0 || !findCriticalPath) {
+      late = early;
+      a.freeSlack[n] = 0;
+    }
+    int32_t total = late - early;
+    if (late < in.scheduledStart) {
+      if (in.levelled) {
+        JobAt(number).scheduledStart = Stored(late);
+      } else {
+        late = in.scheduledStart;
       }
-      ++times[static_cast<size_t>(p)].successorCount;
+      total = 0;
+      a.freeSlack[n] = 0;
+    }
+    a.lateStart[n] = late;
+    a.totalSlack[n] = total;
+    a.lateFinish[n] = late + in.length;
+    for (int k = 0; k < in.prereqCount; ++k) {
+      const size_t p = static_cast<size_t>(in.prereqs[k]);
+      a.lateFinish[p] = std::min(a.lateFinish[p], late);
+      a.freeSlack[p] = std::min(a.freeSlack[p], early - a.earlyFinish[p]);
     }
   }
-  return broken;
 }
 
-/// Late starts and finishes and the slacks in reverse schedule order; a levelled job's
-/// scheduled start is pulled back to its late start.
-void BackwardPass(PassTable& times) {
-  for (int16_t n = PreviousScheduled(0); n != 0; n = PreviousScheduled(n)) {
-    JobRecord& job = JobAt(n);
-    PassTimes& t = times[static_cast<size_t>(n)];
-    if (job.completed || t.successorCount == 0 || !project.header.findCriticalPath) {
-      t.lateStart = t.earlyStart;
-      t.freeSlack = 0;
-    } else {
-      t.lateStart = t.lateFinish - job.length;
+/// Holds every job number's times within the 16-bit range, in one sweep per field.
+void ClampTimes(PassArrays& a) {
+  const size_t numbers = NumberCount();
+  for (std::array<int32_t, kNumbers>* times :
+       {&a.earlyStart, &a.earlyFinish, &a.lateStart, &a.lateFinish, &a.totalSlack, &a.freeSlack,
+        &a.successorCount}) {
+    for (size_t n = 0; n < numbers; ++n) {
+      (*times)[n] = Stored((*times)[n]);
     }
-    t.totalSlack = t.lateStart - t.earlyStart;
-    if (t.lateStart < job.scheduledStart) {
-      if (job.levelled) {
-        job.scheduledStart = Stored(t.lateStart);
-      } else {
-        t.lateStart = job.scheduledStart;
-      }
-      t.totalSlack = 0;
-      t.freeSlack = 0;
-    }
-    t.lateFinish = t.lateStart + job.length;
-    for (int k = 0, slots = VisitedSlots(job); k < slots; ++k) {
-      PassTimes& prereq = times[static_cast<size_t>(job.prereqs[k])];
-      prereq.lateFinish = std::min(prereq.lateFinish, t.lateStart);
-      prereq.freeSlack = std::min(prereq.freeSlack, t.earlyStart - prereq.earlyFinish);
-    }
+  }
+}
+
+void StoreTimes(PassArrays& a) {
+  ClampTimes(a);
+  for (int i = 0; i < a.count; ++i) {
+    const size_t n = static_cast<size_t>(a.order[static_cast<size_t>(i)]);
+    JobRecord& job = project.jobTable[n].record;
+    job.earlyStart = static_cast<int16_t>(a.earlyStart[n]);
+    job.earlyFinish = static_cast<int16_t>(a.earlyFinish[n]);
+    job.lateStart = static_cast<int16_t>(a.lateStart[n]);
+    job.lateFinish = static_cast<int16_t>(a.lateFinish[n]);
+    job.totalSlack = static_cast<int16_t>(a.totalSlack[n]);
+    job.freeSlack = static_cast<int16_t>(a.freeSlack[n]);
+    job.successorCount = static_cast<int16_t>(a.successorCount[n]);
   }
 }
 
@@ -176,6 +245,18 @@ bool KeyBefore(const JobRecord& y, const JobRecord& x) {
     return y.earlyStart > x.earlyStart;
   }
   return y.lateStart >= x.lateStart;
+}
+
+int16_t FirstScheduled() {
+  return NextJob(JobOrder::schedule, 0);
+}
+
+int16_t NextScheduled(int16_t number) {
+  return NextJob(JobOrder::schedule, number);
+}
+
+int16_t PreviousScheduled(int16_t number) {
+  return PreviousJob(JobOrder::schedule, number);
 }
 
 /// The job after which x belongs: scanning back from x, past every job that is not x's
@@ -258,14 +339,18 @@ void computeSchedule() {
 }
 
 bool schedulePass() {
-  PassTable times;
-  LoadTimes(times);
-  const int32_t projectEnd = ForwardPass(times);
-  const bool broken = CheckOrder(times, projectEnd);
-  BackwardPass(times);
-  StoreTimes(times);
+  PassArrays& arrays = passArrays;
+  GatherJobs(arrays);
+  WalkOrder(arrays);
+  int outOfOrder = 0;
+  const int32_t projectEnd = ForwardPass(arrays, outOfOrder);
+  BackwardPass(arrays, projectEnd);
+  StoreTimes(arrays);
+  for (int k = 0; k < outOfOrder; ++k) {
+    Beep(kErrorBeep);
+  }
   project.header.projectChanged = true;
-  return broken;
+  return outOfOrder > 0;
 }
 
 void reorderSchedule() {
