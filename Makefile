@@ -1,7 +1,8 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds
 # everything and runs every test. Both install missing Debian packages first.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux mtools dosfstools
+PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux mtools dosfstools \
+  tj3 xsltproc planner-data libxml2-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # `make install` puts the program and its manual page below PREFIX; DESTDIR, when set,

@@ -80,3 +80,20 @@ std::string CsvJobTable();
 
 /// The load table.
 std::string CsvLoadTable();
+
+// ---------------------------------------------------------------------------------------
+// TaskJuggler export (.tjp, UTF-8): the project "zentrova" from the start date over the
+// span the schedule reaches, the working week (9:00 to 17:00, 8 hours a day), every
+// holiday (Days scale only) and every nonworking week (seven days) as a leave, the
+// accounts cost/direct and revenue, one resource "skillK" per skill that has a title or
+// is used, with its salary as a daily rate, and one task "jobN" per job in list order:
+// its length in working days (a time unit of Weeks is the working weekdays), "milestone"
+// for a job of length 0, a dependency on each prerequisite, and, when the job cannot
+// start before a time unit (its earliest start, its fixed start or the slip date), a
+// dependency on a milestone "startN" fixed at that unit's date. Progress is "complete";
+// the direct cost is a charge on start; manpower per skill ("ManpowerK", in persons),
+// the deadline and milestone marks are task attributes, so that TaskJuggler's dates
+// stay those of this program.
+
+/// The TaskJuggler project.
+std::string TjpProject();
