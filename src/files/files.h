@@ -46,6 +46,15 @@ constexpr int kNoRoomInMemory = 22;
 /// cannot be opened leaves memory unchanged; any later failure, and any file that does
 /// not hold a project the job commands could have built (21), leaves a new project.
 [[nodiscard]] int ReadProject(std::string_view fullName);
+/// How ReadProject orders the schedule of a project whose jobs it has read, all of them
+/// with prerequisites that are jobs of the file: the order of the slots, which need not
+/// be topological, goes in, a topological order should come out (a loop cannot be
+/// ordered, and the file is then refused).
+using LoadedOrderRule = void (*)();
+/// Sets the rule ReadProject orders the jobs read by; until one is set, and after
+/// ResetFileCommands, it is the stable topological sort (SortScheduleByPrerequisites).
+/// The program sets the job schedule's own reordering at start.
+void SetLoadedOrderRule(LoadedOrderRule rule);
 /// The name without its last 4 characters, followed by ".BAK".
 std::string BackupName(std::string_view name);
 
@@ -66,7 +75,8 @@ using PickedFileName = BoundedString<24>;
 
 /// The state the data directory commands keep between entering and leaving it.
 struct FileCommandState {
-  BoundedString<80> previousDirectory;  ///< current directory of dataPath's drive before
+  BoundedString<80> previousDirectory;        ///< current directory of dataPath's drive before
+  LoadedOrderRule loadedOrderRule = nullptr;  ///< set by SetLoadedOrderRule; none: the sort
 };
 
 extern FileCommandState fileCommands;

@@ -334,6 +334,16 @@ void TakeCurrencySymbol() {
   }
 }
 
+/// Puts the jobs read, which stand in the order of their slots, in topological order by
+/// the rule set for it.
+void OrderLoadedJobs() {
+  if (fileCommands.loadedOrderRule != nullptr) {
+    fileCommands.loadedOrderRule();
+  } else {
+    static_cast<void>(SortScheduleByPrerequisites());
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Reading and writing whole records.
 
@@ -377,10 +387,11 @@ int ReadContents(FileHandle& file) {
   if (status != 0) {
     return status;
   }
-  if (!HeadListOrder() || !SortScheduleByPrerequisites() || !ProjectIsConsistent()) {
+  if (!HeadListOrder() || !AllPrerequisitesAreJobsInUse()) {
     return kBadInputFormat;
   }
-  return 0;
+  OrderLoadedJobs();
+  return ProjectIsConsistent() ? 0 : kBadInputFormat;
 }
 
 /// Counts a revision of a changed project, dated today.
@@ -452,6 +463,10 @@ int FinishProjectFile(std::string_view fullName, FileHandle& file) {
 }
 
 }  // namespace
+
+void SetLoadedOrderRule(LoadedOrderRule rule) {
+  fileCommands.loadedOrderRule = rule;
+}
 
 std::string BackupName(std::string_view name) {
   size_t kept = name.size() >= 4 ? name.size() - 4 : 0;

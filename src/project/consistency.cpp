@@ -72,10 +72,9 @@ bool OrderIsOneCircle(Link next, Link prev, bool withPositions) {
   }
 }
 
-/// The prerequisites are packed from the first slot, distinct, and each a job in use that
-/// comes earlier in schedule order; that also rules out loops.
-bool PrerequisitesComeFirst(const JobTableEntry& job) {
-  const int16_t* prereqs = job.record.prereqs;
+/// The prerequisites are packed from the first slot, distinct, and each a job in use.
+bool PrerequisitesAreJobsInUse(const JobRecord& job) {
+  const int16_t* prereqs = job.prereqs;
   for (int i = 0; i < kPrereqCount; ++i) {
     int16_t p = prereqs[i];
     if (p == 0) {
@@ -86,17 +85,27 @@ bool PrerequisitesComeFirst(const JobTableEntry& job) {
       }
       return true;
     }
-    if (p < 1 || !NumberInTable(p)) {
-      return false;
-    }
-    const JobTableEntry& before = project.jobTable[static_cast<size_t>(p)];
-    if (!before.inUse || before.position >= job.position) {
+    if (p < 1 || !NumberInTable(p) || !project.jobTable[static_cast<size_t>(p)].inUse) {
       return false;
     }
     for (int j = 0; j < i; ++j) {
       if (prereqs[j] == p) {
         return false;
       }
+    }
+  }
+  return true;
+}
+
+/// Each prerequisite comes earlier in schedule order than its job; that also rules out
+/// loops.
+bool PrerequisitesComeFirst(const JobTableEntry& job) {
+  if (!PrerequisitesAreJobsInUse(job.record)) {
+    return false;
+  }
+  for (int i = 0; i < kPrereqCount && job.record.prereqs[i] != 0; ++i) {
+    if (project.jobTable[static_cast<size_t>(job.record.prereqs[i])].position >= job.position) {
+      return false;
     }
   }
   return true;
@@ -126,6 +135,16 @@ bool DatesAscend(const Date* dates, int16_t count) {
 }
 
 }  // namespace
+
+bool AllPrerequisitesAreJobsInUse() {
+  for (size_t n = 1; n < project.jobTable.size(); ++n) {
+    const JobTableEntry& entry = project.jobTable[n];
+    if (entry.inUse && !PrerequisitesAreJobsInUse(entry.record)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool ProjectIsConsistent() {
   const ProjectHeader& header = project.header;

@@ -156,6 +156,9 @@ Date DateFromClock();
 /// prerequisites are packed, distinct jobs in use that come before it in schedule order
 /// (so there is no loop), and the holidays and nonworking weeks ascend without repeats.
 bool ProjectIsConsistent();
+/// True when every job in use has its prerequisites packed from the first slot, distinct,
+/// and each a job in use, wherever they stand in schedule order.
+bool AllPrerequisitesAreJobsInUse();
 
 // The two job orders. Both are circular lists of job numbers through job 0: job 0's
 // next job is the first, its previous job the last.

@@ -27,6 +27,12 @@ bool schedulePass();
 /// Reorders the schedule by the values of the last pass so that every prerequisite comes
 /// before the jobs that need it, renumbering the positions.
 void reorderSchedule();
+/// Orders the schedule of a project just read as its first computation would: a pass over
+/// the jobs in the order read and, when it found a prerequisite out of order, the
+/// reordering by that pass's values. Every value stored with the jobs, and
+/// projectChanged, stays as read: the stored schedule stands until the next computation.
+/// The program makes this the rule of the project file reader (SetLoadedOrderRule).
+void orderLoadedSchedule();
 
 // ---------------------------------------------------------------------------------------
 // Time schedule screen and calendar tables.

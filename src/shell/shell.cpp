@@ -431,6 +431,9 @@ void RunProgram() {
   StartToolkit();
   // Should the terminal go away, the unsaved project is kept before the program ends.
   SetEndOfInputHook(KeepUnsavedWork);
+  // A file whose jobs do not stand behind their prerequisites is ordered as its first
+  // computation would order it.
+  SetLoadedOrderRule(orderLoadedSchedule);
   project.firstStart = true;
   shell.mainChoice = 0;
   while (true) {
