@@ -32,11 +32,11 @@ constexpr int kBadInputFormat = 21;
 constexpr int kNoRoomInMemory = 22;
 
 /// Writes the project in memory to fullName (drive and file name, in the current
-/// directory of the drive), after renaming an existing file to its backup name. Counts
-/// the revision of a changed project. The file has reached the disk when 0 is returned.
-/// A failure at any step leaves the previous version loadable: an existing file that
-/// cannot be renamed is not written over, and a file that was not written whole is
-/// deleted, the previous version staying as the backup. Returns a file error number.
+/// directory of the drive). Counts the revision of a changed project. The new version is
+/// written whole to a temporary file and brought to the disk before it takes the name;
+/// the previous version then becomes the backup, in the place of the older backup. A
+/// failure leaves the previous version as fullName and no part of the new one; an older
+/// backup is replaced only by a previous version. Returns a file error number.
 [[nodiscard]] int WriteProject(std::string_view fullName);
 /// Writes the project in memory, as WriteProject does, to a file that does not exist
 /// yet; a name that is taken fails (11) with that file untouched. Makes no backup,
@@ -112,7 +112,9 @@ void LeaveDataDirectory();
 // Keeping unsaved work when the program ends without the user (its terminal went away).
 
 /// Writes the project in memory to the first free name from "RECOV001.DAT" to
-/// "RECOV999.DAT" in the data directory, skipping the project's own file name. No
+/// "RECOV999.DAT" in the data directory, skipping the project's own file name; when the
+/// data directory cannot be entered or written, in the start directory (the root of
+/// dataPath's drive). No
 /// existing file is written over, and the project's own file and its backup are never
 /// touched. fileName is the file written, with the data path ("B:\\RECOV001.DAT"), and
 /// hostPath where it lies on this machine. A file error number (0 = none).

@@ -18,7 +18,6 @@ namespace {
 
 using Record = std::array<uint8_t, kProjectRecordSize>;
 
-constexpr int kFileNotFound = 10;
 constexpr int16_t kMinFormatVersion = 1;
 constexpr int16_t kMaxFormatVersion = 255;
 constexpr int16_t kRevisionModulus = 1000;
@@ -433,31 +432,21 @@ int WriteContents(FileHandle& file) {
   return WriteRecord(file, record);
 }
 
-/// Moves the previous version of the file to the backup name, once the older backup is
-/// deleted. 0 when it was moved or there is none; otherwise the failure class of what
-/// kept it from being moved (the deletion's when that failed too), and the file stays
-/// where it is: the new version is not written over the only copy of the previous one.
-int KeepPreviousVersion(std::string_view fullName) {
-  std::string backup = BackupName(fullName);
-  int deleted = DeleteFile(backup);
-  int renamed = RenameDosFile(fullName, backup);
-  if (renamed == 0 || renamed == kFileNotFound) {
-    return 0;
-  }
-  return deleted != 0 && deleted != kFileNotFound ? deleted : renamed;
-}
-
-/// Writes the project into the file just created and brings it to the disk. A file that
-/// did not reach the disk whole is deleted again, so that part of a project can never be
-/// loaded as if it were all of it. 0 or the failure class of the first step that failed.
-int FinishProjectFile(std::string_view fullName, FileHandle& file) {
-  int status = WriteContents(file);
-  int closed = CloseFile(file, true);
-  if (status == 0) {
-    status = closed;
-  }
+/// Writes the project into a temporary file beside fullName; 0 with the file written,
+/// or the failure class, after which the temporary file is gone. With countRevision the
+/// revision of a changed project is counted once the file exists, before anything is
+/// written, so that a failed write still counts it.
+int WriteTemporaryProject(std::string_view fullName, bool countRevision, TemporaryFile& temp) {
+  int status = CreateTemporaryFile(fullName, temp);
   if (status != 0) {
-    static_cast<void>(DeleteFile(fullName));
+    return status;
+  }
+  if (countRevision) {
+    CountRevision();
+  }
+  status = WriteContents(temp.file);
+  if (status != 0) {
+    DiscardTemporaryFile(temp);
   }
   return status;
 }
@@ -474,16 +463,11 @@ std::string BackupName(std::string_view name) {
 }
 
 int WriteProject(std::string_view fullName) {
-  int status = KeepPreviousVersion(fullName);
-  FileHandle file;
+  TemporaryFile temp;
+  int status = WriteTemporaryProject(fullName, true, temp);
   if (status == 0) {
-    status = OpenFile(fullName, FileMode::create, file);
+    status = ReplaceWithTemporaryFile(temp, fullName, BackupName(fullName));
   }
-  if (status != 0) {
-    return FileErrorNumber(status);
-  }
-  CountRevision();
-  status = FinishProjectFile(fullName, file);
   if (status == 0) {
     project.header.projectChanged = false;
     project.header.projectLoaded = true;
@@ -492,10 +476,10 @@ int WriteProject(std::string_view fullName) {
 }
 
 int WriteNewProjectFile(std::string_view fullName) {
-  FileHandle file;
-  int status = OpenFile(fullName, FileMode::createNew, file);
+  TemporaryFile temp;
+  int status = WriteTemporaryProject(fullName, false, temp);
   if (status == 0) {
-    status = FinishProjectFile(fullName, file);
+    status = NameTemporaryFile(temp, fullName);
   }
   return FileErrorNumber(status);
 }

@@ -1,7 +1,9 @@
 // The diskette drives: A: and B: are the image files DISKA.IMG and DISKB.IMG in the
 // start directory. Each operation opens the image, does its work at the sector's offset
 // and closes it again, so that an image replaced or made read-only between two
-// operations is seen as a changed diskette.
+// operations is seen as a changed diskette. Images are found as every other file is,
+// never outside the start directory, and only a regular file is an image: anything else
+// is a drive that is not ready.
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -9,12 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_files.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int kDriveCount = 2;
 constexpr uint8_t kFormatFiller = 0xF6;
+constexpr off_t kImageBytes =
+    static_cast<off_t>(kDisketteTracks) * kDisketteSectorsPerTrack * kDisketteSectorBytes;
 
 struct DisketteState {
   /// How many of the image drives the system has, from A: on.
@@ -25,8 +30,9 @@ struct DisketteState {
 
 DisketteState diskettes;
 
-std::string ImagePath(int drive) {
-  return StartDirectory() + "/DISK" + static_cast<char>('A' + drive) + ".IMG";
+/// The image of the drive at the root of the start directory.
+std::string ImageName(int drive) {
+  return std::string("\\DISK") + static_cast<char>('A' + drive) + ".IMG";
 }
 
 bool DriveExists(int drive) {
@@ -61,33 +67,48 @@ enum class ImageAccess {
 int OpenFlags(ImageAccess how) {
   switch (how) {
     case ImageAccess::read:
-      return O_RDONLY | O_CLOEXEC;
+      return O_RDONLY;
     case ImageAccess::write:
-      return O_RDWR | O_CLOEXEC;
+      return O_RDWR;
     case ImageAccess::create:
-      return O_RDWR | O_CREAT | O_CLOEXEC;
+      return O_RDWR | O_CREAT;
   }
-  return O_RDONLY | O_CLOEXEC;
+  return O_RDONLY;
 }
 
 /// Opens the drive's image; fd is -1 on failure.
 uint8_t OpenImage(int drive, ImageAccess how, int& fd) {
   fd = -1;
-  const std::string path = ImagePath(drive);
+  std::string path;
+  if (!ResolveDosName(ImageName(drive), path)) {
+    return diskTimeOut;  // it would lie outside the start directory
+  }
   const bool forWriting = how != ImageAccess::read;
   if (forWriting && WriteProtected(path)) {
     return diskWriteProtected;
   }
-  fd = open(path.c_str(), OpenFlags(how), 0666);
+  fd = OpenRegularFile(path, OpenFlags(how));
   if (fd >= 0) {
     return diskOk;
   }
-  const int err = errno;
+  const int err = -fd;
+  fd = -1;
   if (forWriting &&
       (err == EROFS || ((err == EACCES || err == EPERM) && access(path.c_str(), F_OK) == 0))) {
     return diskWriteProtected;
   }
   return diskTimeOut;
+}
+
+/// A formatted diskette holds its 40 tracks and nothing after them, whatever the image
+/// held before.
+uint8_t CutToDisketteSize(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return diskControllerFailure;
+  }
+  return info.st_size <= kImageBytes || ftruncate(fd, kImageBytes) == 0 ? diskOk
+                                                                        : diskControllerFailure;
 }
 
 uint8_t CloseImage(int fd, uint8_t status) {
@@ -138,11 +159,12 @@ uint8_t FormatTrack(const TrackAddresses& fields, int drive, int head, int track
   for (uint8_t& b : filler) {
     b = kFormatFiller;
   }
+  status = CutToDisketteSize(fd);
   for (const SectorAddress& field : fields) {
-    status = WriteAt(fd, filler, SectorOffset(track, field.sector));
     if (status != diskOk) {
       break;
     }
+    status = WriteAt(fd, filler, SectorOffset(track, field.sector));
   }
   return CloseImage(fd, status);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -255,6 +256,13 @@ int ResolveName(std::string_view dosName, std::string& hostPath) {
   return ResolveNames(NamesFromRoot(path), hostPath);
 }
 
+/// The host path of a DOS name for a step that can be made to fail; 0 or the failure
+/// class.
+int ResolveForStep(std::string_view dosName, FileStep step, std::string& hostPath) {
+  int status = ResolveName(dosName, hostPath);
+  return status == kSuccess ? TakeFault(step) : status;
+}
+
 /// Writes all size bytes; 0 or the failure class.
 int WriteAll(int fd, const uint8_t* buffer, size_t size) {
   size_t written = 0;
@@ -333,19 +341,58 @@ void AddEntry(std::vector<DirectoryEntry>& entries, const std::string& hostName)
   }
 }
 
+/// One open(2) that does not wait on a FIFO or device and never makes it the terminal.
+int OpenOnce(const std::string& hostPath, int flags) {
+  int fd = -1;
+  do {
+    fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -errno : fd;
+}
+
+/// True when the file exists and is something other than a regular file.
+bool SpecialFile(const std::string& hostPath) {
+  struct stat info {};
+  return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 int OpenFlags(FileMode mode) {
   switch (mode) {
     case FileMode::read:
-      return O_RDONLY | O_CLOEXEC;
+      return O_RDONLY;
     case FileMode::create:
-      return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+      return O_WRONLY | O_CREAT | O_TRUNC;
     case FileMode::createNew:
-      return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+      return O_WRONLY | O_CREAT | O_EXCL;
   }
-  return O_RDONLY | O_CLOEXEC;
+  return O_RDONLY;
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& hostPath, int flags) {
+  // A special file is refused before it is opened: opening some devices acts on them.
+  if (SpecialFile(hostPath)) {
+    return -EISDIR;
+  }
+  // An existing file is opened as it is; only a missing one is created, and that with
+  // O_EXCL, which refuses a symbolic link even when it leads nowhere.
+  const bool creates = (flags & O_CREAT) != 0;
+  int fd = OpenOnce(hostPath, creates && (flags & O_EXCL) == 0 ? flags & ~O_CREAT : flags);
+  if (fd == -ENOENT && creates) {
+    fd = OpenOnce(hostPath, flags | O_EXCL);
+  }
+  if (fd < 0) {
+    return fd;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -EISDIR;  // it was changed for a special file between the two looks
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 void SetStartDirectory(const std::string& hostPath) {
   fileLayer = FileLayerState{};
@@ -369,12 +416,9 @@ int OpenFile(std::string_view dosName, FileMode mode, FileHandle& file) {
   if (status != kSuccess) {
     return status;
   }
-  int fd = -1;
-  do {
-    fd = open(hostPath.c_str(), OpenFlags(mode), 0666);
-  } while (fd < 0 && errno == EINTR);
+  int fd = OpenRegularFile(hostPath, OpenFlags(mode));
   if (fd < 0) {
-    return FileClassOfErrno(errno);
+    return FileClassOfErrno(-fd);
   }
   file.fd = fd;
   return kSuccess;
@@ -458,6 +502,7 @@ int FileClassOfErrno(int err) {
       return kWriteProtected;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // beyond the largest file this process may write
       return kDeviceFull;
     case EIO:
       return kFileSystemFailure;
@@ -569,12 +614,172 @@ int RenameDosFile(std::string_view oldDosName, std::string_view newDosName) {
 
 int DeleteFile(std::string_view dosName) {
   std::string hostPath;
-  int status = ResolveName(dosName, hostPath);
-  if (status == kSuccess) {
-    status = TakeFault(FileStep::remove);
-  }
+  int status = ResolveForStep(dosName, FileStep::remove, hostPath);
   if (status != kSuccess) {
     return status;
   }
   return unlink(hostPath.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+}
+
+// ---------------------------------------------------------------------------------------
+// Temporary files put in place.
+
+namespace {
+
+/// The number that makes each temporary name of this process its own.
+int temporaryCount = 0;
+
+/// A temporary name beside hostPath: a leading dot and a second dot keep it out of every
+/// listing, and the process number and a count keep it apart from every other.
+std::string TemporaryName(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + "." +
+         std::to_string(getpid()) + "-" + std::to_string(++temporaryCount);
+}
+
+/// Brings the directory of hostPath to the disk, so that the renamings in it last. A
+/// failure is not reported: the file is in place and whole either way.
+void SyncDirectoryOf(const std::string& hostPath) {
+  const std::string dir = hostPath.substr(0, hostPath.rfind('/'));
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+/// rename(2), as a step that can be made to fail; 0 or the failure class.
+int RenameHost(const std::string& from, const std::string& to) {
+  int status = TakeFault(FileStep::rename);
+  if (status != kSuccess) {
+    return status;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+}
+
+/// Gives from the name to when no file has it, as one step; 0 or the failure class.
+int RenameToFreeName(const std::string& from, const std::string& to) {
+  int status = TakeFault(FileStep::rename);
+  if (status != kSuccess) {
+    return status;
+  }
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return kSuccess;
+  }
+  if (errno != EINVAL) {
+    return FileClassOfErrno(errno);
+  }
+  // A file system that cannot rename without replacing: a second link is made instead.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    return FileClassOfErrno(errno);
+  }
+  unlink(from.c_str());
+  return kSuccess;
+}
+
+/// True when a file or link of the name exists.
+bool EntryExists(const std::string& hostPath) {
+  struct stat info {};
+  return lstat(hostPath.c_str(), &info) == 0;
+}
+
+/// The target of a replacement must be a regular file or missing: a directory, FIFO or
+/// device is never moved aside for a file.
+int CheckReplaceable(const std::string& hostPath) {
+  return SpecialFile(hostPath) ? kReadFailure : kSuccess;
+}
+
+/// Resolves the name and brings the temporary file to the disk; 0 or the failure class,
+/// after which the temporary file is gone.
+int FinishTemporaryFile(TemporaryFile& temp, std::string_view dosName, std::string& target) {
+  int status = ResolveName(dosName, target);
+  if (status == kSuccess && temp.file.fd >= 0) {
+    status = CloseFile(temp.file, true);
+  }
+  if (status == kSuccess) {
+    status = CheckReplaceable(target);
+  }
+  if (status != kSuccess) {
+    DiscardTemporaryFile(temp);
+  }
+  return status;
+}
+
+/// The temporary file took its name: it is no longer the caller's to remove.
+int TemporaryFilePlaced(TemporaryFile& temp, const std::string& target) {
+  temp.hostPath.clear();
+  SyncDirectoryOf(target);
+  return kSuccess;
+}
+
+}  // namespace
+
+int CreateTemporaryFile(std::string_view besideDosName, TemporaryFile& temp) {
+  std::string target;
+  int status = ResolveForStep(besideDosName, FileStep::create, target);
+  if (status != kSuccess) {
+    return status;
+  }
+  int fd = -EEXIST;
+  std::string name;
+  for (int tries = 0; tries < 100 && fd == -EEXIST; ++tries) {
+    name = TemporaryName(target);
+    fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_EXCL);
+  }
+  if (fd < 0) {
+    return FileClassOfErrno(-fd);
+  }
+  temp.file.fd = fd;
+  temp.hostPath = name;
+  return kSuccess;
+}
+
+int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
+                             std::string_view backupDosName) {
+  std::string target;
+  std::string backup;
+  int status = FinishTemporaryFile(temp, dosName, target);
+  if (status == kSuccess && !backupDosName.empty()) {
+    status = ResolveName(backupDosName, backup);
+  }
+  bool rotated = false;
+  if (status == kSuccess && !backup.empty() && EntryExists(target)) {
+    status = RenameHost(target, backup);
+    rotated = status == kSuccess;
+  }
+  if (status == kSuccess) {
+    status = RenameHost(temp.hostPath, target);
+  }
+  if (status != kSuccess) {
+    if (rotated) {
+      std::rename(backup.c_str(), target.c_str());  // the previous version back in its place
+    }
+    DiscardTemporaryFile(temp);
+    return status;
+  }
+  return TemporaryFilePlaced(temp, target);
+}
+
+int NameTemporaryFile(TemporaryFile& temp, std::string_view dosName) {
+  std::string target;
+  int status = FinishTemporaryFile(temp, dosName, target);
+  if (status == kSuccess) {
+    status = RenameToFreeName(temp.hostPath, target);
+  }
+  if (status != kSuccess) {
+    DiscardTemporaryFile(temp);
+    return status;
+  }
+  return TemporaryFilePlaced(temp, target);
+}
+
+void DiscardTemporaryFile(TemporaryFile& temp) {
+  if (temp.file.fd >= 0) {
+    close(temp.file.fd);
+    temp.file.fd = -1;
+  }
+  if (!temp.hostPath.empty()) {
+    unlink(temp.hostPath.c_str());
+    temp.hostPath.clear();
+  }
 }

@@ -153,6 +153,32 @@ struct FileHandle {
 /// Closes the file; with flush, its contents reach the disk first.
 [[nodiscard]] int CloseFile(FileHandle& file, bool flush = false);
 
+/// A file written beside the file it is to become, under a temporary name that no listing
+/// shows and no file of the user's can have. It takes its name only once it is whole and
+/// on the disk, so that a failure, or an end of the program at any moment, leaves every
+/// earlier version where it was.
+struct TemporaryFile {
+  FileHandle file;       ///< open for WriteFile until the file is put in place
+  std::string hostPath;  ///< empty once it is put in place or discarded
+};
+
+/// Creates a temporary file in the directory that the DOS name lies in. 0 or the failure
+/// class.
+[[nodiscard]] int CreateTemporaryFile(std::string_view besideDosName, TemporaryFile& temp);
+/// Brings the temporary file to the disk and gives it the DOS name, in the place of any
+/// file that has it. With a backup name, that file (when there is one) becomes the
+/// backup, in the place of an older backup; without one an older backup is never
+/// touched. The directory is brought to the disk last. 0 or the failure class; after a
+/// failure the file of the name is where it was and the temporary file is gone (when
+/// the last renaming fails, the file is taken back from the backup name, which the older
+/// backup has then lost).
+[[nodiscard]] int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
+                                           std::string_view backupDosName = {});
+/// As ReplaceWithTemporaryFile, for a name that must be free: 11 when a file has it.
+[[nodiscard]] int NameTemporaryFile(TemporaryFile& temp, std::string_view dosName);
+/// Closes and removes a temporary file that is not to be put in place.
+void DiscardTemporaryFile(TemporaryFile& temp);
+
 /// The host path that a DOS name stands for, or false when it lies outside the start
 /// directory or is not a valid name. Existing entries are matched without regard to
 /// case; missing ones take the upper-case name.
@@ -169,11 +195,11 @@ void SetWriteBudget(int64_t bytes);
 
 /// The steps of the file layer that can be made to fail, as a faulty disk would.
 enum class FileStep {
-  create,  ///< OpenFile for writing
+  create,  ///< OpenFile for writing, and CreateTemporaryFile
   write,   ///< WriteFile; the first half of the bytes is stored before the failure
   flush,   ///< bringing the contents to the disk in CloseFile (the file is still closed)
   close,   ///< releasing the file in CloseFile (the file is released all the same)
-  rename,  ///< RenameDosFile
+  rename,  ///< RenameDosFile, and each renaming that puts a temporary file in place
   remove,  ///< DeleteFile
 };
 /// Makes the step fail once with the failure class after it has worked passes more

@@ -205,12 +205,16 @@ void EncodeSettings(uint8_t (&record)[kSettingsRecordSize]) {
 int WriteSettings() {
   Record record;
   EncodeSettings(record);
-  FileHandle file;
-  int status = OpenFile(SettingsFilePath(), FileMode::create, file);
-  if (status != 0) {
-    return FileErrorNumber(status);
+  // Written beside the file and put in its place whole, so that the settings of the
+  // last run stay as they were unless the new ones are all on the disk.
+  TemporaryFile temp;
+  int status = CreateTemporaryFile(SettingsFilePath(), temp);
+  if (status == 0) {
+    status = WriteFile(temp.file, record, sizeof record);
   }
-  status = WriteFile(file, record, sizeof record);
-  int closed = CloseFile(file);
-  return FileErrorNumber(status != 0 ? status : closed);
+  if (status == 0) {
+    status = ReplaceWithTemporaryFile(temp, SettingsFilePath());
+  }
+  DiscardTemporaryFile(temp);
+  return FileErrorNumber(status);
 }

@@ -76,9 +76,9 @@ TEST_F(FileCommandTest, ADiskFullSaveFromTheMainMenuKeepsThePreviousVersion) {
   EXPECT_EQ(Row(menu, 23),
             "E8-No room -- insufficient space on disk             Press any key to continue");
   EXPECT_EQ(Attr(menu, 0, 23), toolkit.activeColors[roleError]);
-  EXPECT_FALSE(Exists("PLAN.DAT"));
-  ASSERT_TRUE(Exists("PLAN.BAK"));
-  EXPECT_EQ(std::filesystem::file_size(HostPath("PLAN.BAK")), firstVersion);
+  ASSERT_TRUE(Exists("PLAN.DAT"));
+  EXPECT_EQ(std::filesystem::file_size(HostPath("PLAN.DAT")), firstVersion);
+  EXPECT_FALSE(Exists("PLAN.BAK"));
   EXPECT_TRUE(project.header.projectChanged);
 }
 

@@ -152,7 +152,7 @@ TEST_F(FileCommandTest, SaveAndDeletePagesKeepARowForTheirSpecialItems) {
 // Deleting.
 
 TEST_F(FileCommandTest, EveryMarkedFileIsAskedForAndOnlyRefusalsAndNoesKeepTheirFile) {
-  enum class Trouble { none, directoryInTheWay, fileGone };
+  enum class Trouble { none, deletionRefused, fileGone };
   struct Case {
     const char* name;
     std::string answers;
@@ -166,9 +166,9 @@ TEST_F(FileCommandTest, EveryMarkedFileIsAskedForAndOnlyRefusalsAndNoesKeepTheir
       {"no for one", "yny", Trouble::none, {false, true, false}, 3, ""},
       {"escape for one", "y" + Esc + "y", Trouble::none, {false, true, false}, 3, ""},
       // A deletion the disk refuses is reported even though the next one works.
-      {"a directory in the way",
+      {"a deletion refused",
        "yyy",
-       Trouble::directoryInTheWay,
+       Trouble::deletionRefused,
        {false, true, false},
        3,
        "E1-Cannot read disk"},
@@ -192,9 +192,10 @@ TEST_F(FileCommandTest, EveryMarkedFileIsAskedForAndOnlyRefusalsAndNoesKeepTheir
     }
     if (c.trouble != Trouble::none) {
       screen.AtKey(questions[1], [&] {
-        std::filesystem::remove(HostPath("B.BAK"));
-        if (c.trouble == Trouble::directoryInTheWay) {
-          std::filesystem::create_directory(HostPath("B.BAK"));
+        if (c.trouble == Trouble::deletionRefused) {
+          screen.FailFileStep(FileStep::remove, 1, 0);
+        } else {
+          std::filesystem::remove(HostPath("B.BAK"));
         }
       });
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,15 @@ class ProjectFile : public ScreenTest {
   Bytes Contents(const std::string& name) const {
     std::ifstream in(Host(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  /// Every entry of the start directory, hidden ones too, in order.
+  std::vector<std::string> DirectoryNames() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(screen.startDir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
   int Load(const Bytes& bytes) {
     Store("PLAN.DAT", bytes);
@@ -469,26 +479,26 @@ TEST_F(ProjectFile, SavingInAFolderWorksInTheDrivesCurrentDirectory) {
   EXPECT_FALSE(fs::exists(Host("PLAN.DAT")));
 }
 
-TEST_F(ProjectFile, ADiskThatFillsUpLeavesNoPartialFileAndKeepsTheBackup) {
+TEST_F(ProjectFile, SavesOnADiskThatFillsUpLeaveThePreviousVersionInPlaceEveryTime) {
   ASSERT_EQ(Load(FileOf(SixJobs())), 0);
   ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
-  Bytes saved = Contents("PLAN.DAT");
-  for (int64_t room : {0, 100, 556, 1200, 1667}) {
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  const Bytes saved = Contents("PLAN.DAT");
+  const Bytes backup = Contents("PLAN.BAK");
+  // One failed save after another: neither the file nor its backup is ever lost.
+  for (int64_t room : {0, 100, 556, 1200, 1667, 0}) {
     SCOPED_TRACE(room);
     project.header.projectChanged = true;
     int16_t revision = project.header.revisionNumber;
     screen.LimitDiskSpace(room);
     EXPECT_EQ(WriteProject("B:PLAN.DAT"), 8);
     screen.LimitDiskSpace(-1);
-    EXPECT_FALSE(fs::exists(Host("PLAN.DAT")));
-    EXPECT_EQ(Contents("PLAN.BAK"), saved);
+    EXPECT_EQ(Contents("PLAN.DAT"), saved);
+    EXPECT_EQ(Contents("PLAN.BAK"), backup);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"PLAN.BAK", "PLAN.DAT"}));
     // The save failed: the project still has unsaved changes, and its revision counted.
     EXPECT_TRUE(project.header.projectChanged);
     EXPECT_EQ(project.header.revisionNumber, revision + 1);
-    // The next attempt starts again from the backup that is left.
-    ASSERT_TRUE(fs::exists(Host("PLAN.BAK")));
-    std::error_code ignored;
-    fs::copy_file(Host("PLAN.BAK"), Host("PLAN.DAT"), ignored);
   }
   EXPECT_EQ(FileErrorMessage(8), "E8-No room -- insufficient space on disk");
 }

@@ -9,6 +9,7 @@
 
 #include "files/file_command_test.h"
 #include "files/files.h"
+#include "support/file_systems.h"
 #include "support/project_builder.h"
 
 namespace {
@@ -111,25 +112,35 @@ TEST_F(RecoveryTest, TheFileGoesToTheDataDirectoryAndTheDrivesDirectoryIsKept) {
 }
 
 TEST_F(RecoveryTest, AFailureIsToldAndLeavesNoPartialFile) {
+  screen.FailFileStep(FileStep::write, 4, 1);  // the header is written, the jobs not
+  EXPECT_EQ(KeepUnsavedWork(), "The unsaved changes could not be kept: E4-Hardware error");
+  EXPECT_FALSE(Exists("RECOV001.DAT"));
+  ExpectProjectFilesUntouched();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screen.startDir),
+                          std::filesystem::directory_iterator()),
+            2);  // PLAN.DAT and PLAN.BAK, nothing half written beside them
+}
+
+TEST_F(RecoveryTest, TheStartDirectoryTakesTheWorkWhenTheDataDirectoryCannotBeUsed) {
+  std::filesystem::create_directory(HostPath("LOCKED"));
   struct Case {
     const char* what;
     std::string dataPath;
-    bool failWrite;
-    std::string line;
   };
   const Case cases[] = {
-      {"a write fails", "B:\\", true, "The unsaved changes could not be kept: E4-Hardware error"},
-      {"the data directory is gone", "B:\\GONE", false,
-       "The unsaved changes could not be kept: E2-Illegal device name"},
+      {"the data directory is gone", "B:\\GONE"},
+      {"the data directory cannot be written", "B:\\LOCKED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(HostPath("RECOV001.DAT"));
     project.dataPath.Set(c.dataPath);
-    if (c.failWrite) {
-      screen.FailFileStep(FileStep::write, 4, 1);  // the header is written, the jobs not
-    }
-    EXPECT_EQ(KeepUnsavedWork(), c.line);
-    EXPECT_FALSE(Exists("RECOV001.DAT"));
+    ReadOnlyDirectory locked(HostPath("LOCKED"));
+    EXPECT_EQ(KeepUnsavedWork(), "The unsaved changes were kept in B:\\RECOV001.DAT (" +
+                                     HostPath("RECOV001.DAT") + ")");
+    EXPECT_TRUE(std::filesystem::is_empty(HostPath("LOCKED")));
     ExpectProjectFilesUntouched();
+    ExpectUnsavedWorkIn("B:\\RECOV001.DAT");
+    project.header.projectChanged = true;  // the loaded copy is the unsaved work again
   }
 }

@@ -1,6 +1,7 @@
 // Saving when the disk fails at one step of the save: whatever the step, the previous
-// version stays loadable as NAME.DAT or NAME.BAK, no part of the new version is left to
-// be taken for the whole, and the user is told which error it was.
+// version stays loadable as NAME.DAT, its backup stays NAME.BAK, no part of the new
+// version is left behind, and the user is told which error it was.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ struct SaveFault {
   int passes;  ///< uses of the step that work before it fails
   int failureClass;
   int error;            ///< the save's error number
-  bool previousInData;  ///< the previous version is still PLAN.DAT (else it is PLAN.BAK)
+  bool backupKept;      ///< PLAN.BAK still holds the version before the previous one
   const char* message;  ///< the error line shown at the main menu
 };
 
@@ -35,16 +36,17 @@ void PrintTo(const SaveFault& fault, std::ostream* out) {
 }
 
 const SaveFault kSaveFaults[] = {
-    {"deleting the old backup", FileStep::remove, 0, 4, 4, true, "E4-Hardware error"},
-    {"renaming to the backup", FileStep::rename, 0, 12, 12, true,
-     "E12-Attempt to open an already open file"},
-    {"creating the file", FileStep::create, 0, 16, 16, false, "E16-Disk is write protected"},
-    {"writing the header", FileStep::write, 0, 4, 4, false, "E4-Hardware error"},
-    {"writing the first jobs", FileStep::write, 1, 8, 8, false,
+    {"creating the file", FileStep::create, 0, 16, 16, true, "E16-Disk is write protected"},
+    {"writing the header", FileStep::write, 0, 4, 4, true, "E4-Hardware error"},
+    {"writing the first jobs", FileStep::write, 1, 8, 8, true,
      "E8-No room -- insufficient space on disk"},
-    {"writing the last jobs", FileStep::write, 2, 4, 4, false, "E4-Hardware error"},
-    {"bringing it to the disk", FileStep::flush, 0, 4, 4, false, "E4-Hardware error"},
-    {"closing it", FileStep::close, 0, 1, 1, false, "E1-Cannot read disk"},
+    {"writing the last jobs", FileStep::write, 2, 4, 4, true, "E4-Hardware error"},
+    {"bringing it to the disk", FileStep::flush, 0, 4, 4, true, "E4-Hardware error"},
+    {"closing it", FileStep::close, 0, 1, 1, true, "E1-Cannot read disk"},
+    {"renaming the previous version to the backup", FileStep::rename, 0, 12, 12, true,
+     "E12-Attempt to open an already open file"},
+    // The previous version is taken back from the backup name, which the older one lost.
+    {"renaming the new version into place", FileStep::rename, 1, 4, 4, false, "E4-Hardware error"},
 };
 
 class SaveFaultTest : public FileCommandTest, public ::testing::WithParamInterface<SaveFault> {
@@ -55,6 +57,7 @@ class SaveFaultTest : public FileCommandTest, public ::testing::WithParamInterfa
     // of seven jobs, which takes three records.
     project.header.title.Set("Version 0");
     ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+    versionZero = Contents("PLAN.DAT");
     project.header.title.Set("Version 1");
     ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
     versionOne = Contents("PLAN.DAT");
@@ -71,17 +74,31 @@ class SaveFaultTest : public FileCommandTest, public ::testing::WithParamInterfa
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  /// After the failed save: the previous version is where the fault leaves it, and no
-  /// part of version 2 is left.
+  /// After the failed save: the previous version is PLAN.DAT, the one before it PLAN.BAK
+  /// unless the fault took it, and nothing else is in the directory.
   void ExpectPreviousVersionKept(const SaveFault& fault) const {
-    if (fault.previousInData) {
-      EXPECT_EQ(Contents("PLAN.DAT"), versionOne);
-    } else {
-      EXPECT_FALSE(Exists("PLAN.DAT"));
-      EXPECT_EQ(Contents("PLAN.BAK"), versionOne);
+    EXPECT_EQ(Contents("PLAN.DAT"), versionOne);
+    std::vector<std::string> names = {"PLAN.DAT"};
+    if (fault.backupKept) {
+      EXPECT_EQ(Contents("PLAN.BAK"), versionZero);
+      names.insert(names.begin(), "PLAN.BAK");
     }
+    EXPECT_EQ(DirectoryNames(), names);
   }
 
+  /// Every entry of the start directory but the settings file, hidden ones too, in order.
+  std::vector<std::string> DirectoryNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(screen.startDir)) {
+      if (entry.path().filename() != "ZENTROV.WRK") {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  Bytes versionZero;
   Bytes versionOne;
 };
 
@@ -96,7 +113,7 @@ TEST_P(SaveFaultTest, TheFailedSaveKeepsThePreviousVersionLoadable) {
   EXPECT_EQ(project.jobCount, 7);  // memory is as it was
 
   // The version kept loads, and the next save, with the disk mended, works.
-  ASSERT_EQ(ReadProject(fault.previousInData ? "B:PLAN.DAT" : "B:PLAN.BAK"), 0);
+  ASSERT_EQ(ReadProject("B:PLAN.DAT"), 0);
   EXPECT_EQ(project.header.title, "Version 1");
   project.header.title.Set("Version 2");
   ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
@@ -126,4 +143,15 @@ TEST_F(FileCommandTest, AFirstSaveWithNoPreviousVersionIsNotHeldUp) {
   ASSERT_EQ(WriteProject("B:NEW.DAT"), 0);  // neither NEW.DAT nor NEW.BAK existed
   EXPECT_TRUE(Exists("NEW.DAT"));
   EXPECT_FALSE(Exists("NEW.BAK"));
+}
+
+TEST_F(FileCommandTest, ABackupIsNeverDeletedWithoutAFileToTakeItsPlace) {
+  MakeFile("PLAN.BAK", "the only copy");
+  project.header.title.Set("New");
+  ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);  // PLAN.DAT did not exist
+  std::ifstream in(HostPath("PLAN.BAK"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "the only copy");
+  ASSERT_EQ(ReadProject("B:PLAN.DAT"), 0);
+  EXPECT_EQ(project.header.title, "New");
 }

@@ -2,12 +2,14 @@
 // tracks, the failures and their messages, and the screens of the command.
 #include "format/format.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -114,6 +116,23 @@ TEST_F(FormatTest, FormattingOverAnOldDiskettesContentsLeavesNothingOfThem) {
   EXPECT_EQ(Sector(image, 3), Repeated(0xE5, 512));
 }
 
+TEST_F(FormatTest, FormattingOverALargerImageLeavesExactlyADisketteThatIsChecked) {
+  std::ofstream(ImagePath('A'), std::ios::binary) << std::string(300000, '\x5A');
+  FormatDriveA();
+  EXPECT_EQ(toolkit.errorText, "");
+  ASSERT_EQ(std::filesystem::file_size(ImagePath('A')), 163840u);
+  const std::string check =
+      "PATH=$PATH:/usr/sbin:/sbin; command -v fsck.fat >/dev/null || exit 77; "
+      "fsck.fat -n '" +
+      ImagePath('A') + "' >/dev/null 2>&1";
+  const int status = std::system(check.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "fsck.fat is not installed";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "fsck.fat finds fault with the image";
+}
+
 TEST_F(FormatTest, BadTrackFiveMarksClusters35To42InBothTables) {
   screen.FailVerify(0, 5, diskBadCrc);
   FormatDriveA();
@@ -189,8 +208,8 @@ TEST_F(FormatTest, FailuresEndTheCommandWithTheirMessage) {
        "E16-Disk is write protected", false},
       {"image that cannot be opened", [this] { std::filesystem::create_directory(ImagePath('A')); },
        "E5-Disk drive is disabled", false},
-      {"image that cannot be written", [this] { mkfifo(ImagePath('A').c_str(), 0644); },
-       "E26-Bad disk", false},
+      {"image that is a pipe", [this] { mkfifo(ImagePath('A').c_str(), 0644); },
+       "E5-Disk drive is disabled", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 #include "platform/headless.h"
@@ -127,7 +128,9 @@ TEST_F(DisketteTest, FailuresGiveTheirDiskStatus) {
       {"write, sector 0", formatted, [&] { return WriteSector(sector.data(), 0, 0, 0, 0); },
        diskSectorNotFound},
       {"format, image is a pipe", [this] { mkfifo(Image('A').c_str(), 0644); },
-       [] { return Format(0, 0); }, diskControllerFailure},
+       [] { return Format(0, 0); }, diskTimeOut},
+      {"verify, image is a pipe", [this] { mkfifo(Image('A').c_str(), 0644); },
+       [] { return VerifySectors(0, 0, 0, 1, 8); }, diskTimeOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,4 +156,55 @@ TEST_F(DisketteTest, InjectedVerifyFaultHitsOnlyItsTrackAndDriveUntilMended) {
   HeadlessPlatform next;  // a new headless platform starts with sound diskettes
   ASSERT_EQ(Format(1, 0), diskOk);
   EXPECT_EQ(VerifySectors(1, 0, 0, 1, 8), diskOk);
+}
+
+// An image is found as every other file is: a symbolic link may lead to a file inside the
+// start directory, never outside it, and nothing is created through one.
+TEST_F(DisketteTest, ImagesNeverLeadOutsideTheStartDirectory) {
+  const std::string outsideDir = platform.startDir + ".outside";
+  std::filesystem::create_directory(outsideDir);
+  const std::string outside = outsideDir + "/victim";
+  std::ofstream(outside, std::ios::binary) << std::string(163840, 'V');
+  const std::vector<uint8_t> sector(512, 0x41);
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"a link to a file outside", outside},
+      {"a link to a missing file outside", outsideDir + "/new"},
+      {"a link to a missing file inside", platform.startDir + "/NEW.IMG"},
+      {"a link to a device", "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Image('A'));
+    std::filesystem::create_symlink(c.target, Image('A'));
+    EXPECT_EQ(Format(0, 0), diskTimeOut);
+    EXPECT_EQ(WriteSector(sector.data(), 0, 0, 0, 1), diskTimeOut);
+    EXPECT_EQ(VerifySectors(0, 0, 0, 1, 8), diskTimeOut);
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            std::string(163840, 'V'));
+  EXPECT_FALSE(std::filesystem::exists(outsideDir + "/new"));
+  EXPECT_FALSE(std::filesystem::exists(platform.startDir + "/NEW.IMG"));
+  std::filesystem::remove_all(outsideDir);
+
+  // A link to an image inside the start directory is that image.
+  std::filesystem::remove(Image('A'));
+  MakeImage('B', 163840, 0644);
+  std::filesystem::create_symlink(Image('B'), Image('A'));
+  EXPECT_EQ(Format(0, 3), diskOk);
+  EXPECT_EQ(ImageBytes('B')[3 * kTrackBytes], 0xF6);
+}
+
+TEST_F(DisketteTest, ADeviceNodeIsNoImage) {
+  if (mknod(Image('A').c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "device nodes cannot be made here";
+  }
+  const std::vector<uint8_t> sector(512, 0x41);
+  EXPECT_EQ(Format(0, 0), diskTimeOut);
+  EXPECT_EQ(WriteSector(sector.data(), 0, 0, 0, 1), diskTimeOut);
+  EXPECT_EQ(VerifySectors(0, 0, 0, 1, 8), diskTimeOut);
 }
