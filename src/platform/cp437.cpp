@@ -65,6 +65,16 @@ char32_t Cp437ToUnicode(uint8_t ch) {
   return kUnicode[ch];
 }
 
+bool Cp437LetterOf(char32_t ch, uint8_t& byte) {
+  for (int candidate = 0x80; candidate <= 0xFE; ++candidate) {
+    if (kUnicode[candidate] == ch) {
+      byte = static_cast<uint8_t>(candidate);
+      return true;
+    }
+  }
+  return false;
+}
+
 Cp437Fallback Cp437ToFallback(uint8_t ch) {
   if (ch < 0x20) {
     return Cp437Fallback{kLowFallback[ch], false};

@@ -8,6 +8,10 @@
 /// The Unicode character that the code page 437 byte shows; 00h is a blank.
 char32_t Cp437ToUnicode(uint8_t ch);
 
+/// The byte 80h-FEh at which code page 437 holds the character; false when it holds it
+/// nowhere there.
+bool Cp437LetterOf(char32_t ch, uint8_t& byte);
+
 /// A stand-in for a code page 437 byte on a terminal without Unicode.
 struct Cp437Fallback {
   char ch;           ///< printable ASCII, or the line-drawing letter when lineDrawing

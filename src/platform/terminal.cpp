@@ -12,7 +12,6 @@
 #include <curses.h>
 #include <cwchar>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -23,13 +22,14 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/terminal_view.h"
 
 namespace {
 
 constexpr int kEscape = 27;
 constexpr int kEscapeTailLimit = 16;
 constexpr int kEscapeDelayMs = 25;
-constexpr std::string_view kSizeNotice = "The terminal is too small: Zentrova needs 80x25.";
+constexpr int kRepaintKey = 12;  // Ctrl-L
 
 /// What it takes to give the terminal back from a signal handler, where only
 /// async-signal-safe calls may be made: the terminal modes from before the program took
@@ -215,9 +215,64 @@ ColourDepth StartColours() {
   return COLORS >= 8 ? ColourDepth::eight : ColourDepth::none;
 }
 
-bool LocaleIsUtf8() {
-  std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf8";
+/// The time within which an Esc followed by more input starts a key sequence: ESCDELAY
+/// from the environment when it holds a number of milliseconds, 25 ms otherwise.
+int EscapeDelay() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || text[0] == '\0') {
+    return kEscapeDelayMs;
+  }
+  char* end = nullptr;
+  long delay = std::strtol(text, &end, 10);
+  if (*end != '\0' || delay < 0 || delay > 10000) {
+    return kEscapeDelayMs;
+  }
+  return static_cast<int>(delay);
+}
+
+/// Whether the terminal description can place the cursor anywhere on the screen.
+bool CanAddressCursor() {
+  const char* move = tigetstr("cup");
+  return move != nullptr && move != reinterpret_cast<const char*>(-1) && move[0] != '\0';
+}
+
+/// Whether the locale's encoding holds the character as one that takes one cell.
+bool LocaleShows(wchar_t wide) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
+}
+
+/// The notice shown while the terminal is too small, one sentence a line.
+std::string SizeNotice() {
+  return "The terminal is too small:\nZentrova needs " + std::to_string(kScreenCols) + "x" +
+         std::to_string(kFewestTerminalRows) + ", it has " + std::to_string(COLS) + "x" +
+         std::to_string(LINES) + ".\nCtrl-C or q quits.";
+}
+
+/// Writes text from the top left, breaking lines at its line ends and, where a line is
+/// wider than the terminal, at the last blank that fits.
+void ShowWrapped(const std::string& text) {
+  int row = 0;
+  size_t at = 0;
+  while (at < text.size() && row < LINES) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    size_t width = static_cast<size_t>(COLS);
+    if (end - at > width) {
+      size_t blank = text.rfind(' ', at + width);
+      end = blank != std::string::npos && blank > at ? blank : at + width;
+    }
+    mvwaddnstr(stdscr, row++, 0, text.c_str() + at, static_cast<int>(end - at));
+    at = end < text.size() && (text[end] == '\n' || text[end] == ' ') ? end + 1 : end;
+  }
+}
+
+/// Whether the terminal can show the grid, leaving out at most one row of it.
+bool TerminalTooSmall() {
+  return LINES < kFewestTerminalRows || COLS < kScreenCols;
 }
 
 /// A PC cursor has the foreground colour of its cell: on a cell whose foreground equals
@@ -262,9 +317,19 @@ bool TerminalPlatform::Open() {
   session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
   IgnoreKeyboardSignals();  // before the terminal is set up, so that curses leaves them so
   session.screen = newterm(nullptr, stdout, stdin);
+  const char* type = std::getenv("TERM");
   if (session.screen == nullptr) {
-    const char* type = std::getenv("TERM");
     std::fprintf(stderr, "ztk: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    return false;
+  }
+  if (!CanAddressCursor()) {
+    endwin();
+    delscreen(session.screen);
+    session.screen = nullptr;
+    std::fprintf(stderr,
+                 "ztk: the terminal type \"%s\" cannot place the cursor; a full-screen "
+                 "terminal is needed\n",
+                 type != nullptr ? type : "");
     return false;
   }
   raw();
@@ -274,13 +339,17 @@ bool TerminalPlatform::Open() {
   scrollok(stdscr, FALSE);
   idlok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  set_escdelay(kEscapeDelayMs);
+  set_escdelay(EscapeDelay());
   depth = StartColours();
-  ChooseGlyphs(LocaleIsUtf8());
+  ChooseGlyphs();
   ctrlKeys = BindKeySequences();
 
   grid = CellGrid{};
   held = HeldKeys{};
+  decoder = TextDecoder{};
+  decoded = DecodedText{};
+  decodedTaken = 0;
+  leftOut = kNoRowLeftOut;
   for (auto& row : pairs) {
     for (int16_t& pair : row) {
       pair = 0;
@@ -288,7 +357,7 @@ bool TerminalPlatform::Open() {
   }
   nextPair = 1;
   cursorShown = true;
-  tooSmall = LINES < kScreenRows || COLS < kScreenCols;
+  tooSmall = TerminalTooSmall();
   repaintAll = true;
   open = true;
 
@@ -314,10 +383,12 @@ void TerminalPlatform::Close() {
   ReleaseEndRequests();
 }
 
-void TerminalPlatform::ChooseGlyphs(bool unicode) {
+// Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
+// accented letters both sets share in a Latin-1 one; the rest have stand-ins.
+void TerminalPlatform::ChooseGlyphs() {
   for (int ch = 0; ch < 256; ++ch) {
     auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
-    if (unicode && wcwidth(wide) == 1) {
+    if (LocaleShows(wide)) {
       glyphs[ch] = Glyph{wide, false};
     } else {
       Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
@@ -385,7 +456,7 @@ void TerminalPlatform::MarkAllDirty() {
 // so that reading input never draws either.
 
 void TerminalPlatform::HandleResize() {
-  tooSmall = LINES < kScreenRows || COLS < kScreenCols;
+  tooSmall = TerminalTooSmall();
   repaintAll = true;
   PrepareSignalRestore();
 }
@@ -395,6 +466,11 @@ void TerminalPlatform::Refresh() {
   if (tooSmall) {
     ShowSizeNotice();
   } else {
+    int wanted = LINES < kScreenRows ? RowLeftOut(grid, leftOut) : kNoRowLeftOut;
+    if (wanted != leftOut) {
+      leftOut = wanted;
+      MarkAllDirty();  // the rows below the one left out move
+    }
     if (repaintAll) {
       repaintAll = false;
       werase(stdscr);
@@ -418,10 +494,18 @@ void TerminalPlatform::Refresh() {
 
 void TerminalPlatform::ShowSizeNotice() {
   werase(stdscr);
-  int shown =
-      static_cast<int>(kSizeNotice.size()) < COLS ? static_cast<int>(kSizeNotice.size()) : COLS;
-  mvwaddnstr(stdscr, 0, 0, kSizeNotice.data(), shown);
+  ShowWrapped(SizeNotice());
+  if (repaintAll) {
+    clearok(stdscr, TRUE);
+  }
   repaintAll = true;
+}
+
+int TerminalPlatform::TerminalRowOf(int row) const {
+  if (leftOut < 0 || row < leftOut) {
+    return row;
+  }
+  return row == leftOut ? -1 : row - 1;
 }
 
 void TerminalPlatform::PaintRow(int row) {
@@ -441,7 +525,10 @@ void TerminalPlatform::PaintRow(int row) {
   }
   // Writing a run of cells moves no cursor and wraps no line, so the last cell of the
   // last row is written like any other.
-  mvwadd_wchnstr(stdscr, row, dirtyFrom[row], cells, count);
+  int shownRow = TerminalRowOf(row);
+  if (shownRow >= 0) {
+    mvwadd_wchnstr(stdscr, shownRow, dirtyFrom[row], cells, count);
+  }
   dirtyFrom[row] = kScreenCols;
   dirtyTo[row] = -1;
 }
@@ -449,10 +536,10 @@ void TerminalPlatform::PaintRow(int row) {
 bool TerminalPlatform::PlaceCursor() {
   int col = grid.cursorCol;
   int row = grid.cursorRow;
-  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
+  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols || TerminalRowOf(row) < 0) {
     return false;
   }
-  wmove(stdscr, row, col);
+  wmove(stdscr, TerminalRowOf(row), col);
   return CursorVisibleOn(grid.cells[row][col].attr);
 }
 
@@ -493,9 +580,29 @@ bool TerminalPlatform::KeyWaiting() {
   return KeyReady();
 }
 
+// Ctrl-L repaints the screen wherever a key is read; it is no key of the program. While
+// the terminal is too small the notice shows, keys are dropped, and Ctrl-C or q ends the
+// program as the end of input does.
+void TerminalPlatform::TakeKey(const PcKey& key) {
+  if (key.count == 1 && key.bytes[0] == kRepaintKey) {
+    repaintAll = true;
+    return;
+  }
+  if (tooSmall) {
+    if (key.count == 1 && (key.bytes[0] == 3 || key.bytes[0] == 'q' || key.bytes[0] == 'Q')) {
+      EndOfInput();
+    }
+    return;
+  }
+  if (key.refused) {
+    beep();
+  }
+  HoldKey(key);
+}
+
 void TerminalPlatform::HoldKey(const PcKey& key) {
   if (held.count + key.count > HeldKeys::capacity) {
-    return;  // typed far ahead while the terminal was too small
+    return;  // typed far ahead
   }
   for (int i = 0; i < key.count; ++i) {
     held.bytes[(held.first + held.count) % HeldKeys::capacity] = key.bytes[i];
@@ -512,21 +619,27 @@ uint8_t TerminalPlatform::TakeHeldByte() {
 
 // Input is taken without waiting in curses; the waiting is done here, so that it also
 // ends for a hangup or termination request, even one that came just before it started.
+// Typed text arrives byte by byte and is read here in the locale's encoding, so that a
+// byte that makes no character is refused alone and the bytes after it are kept.
 TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput& input) {
   wtimeout(stdscr, 0);
   for (;;) {
-    wint_t ch = 0;
-    int got = wget_wch(stdscr, &ch);
-    if (got == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        return InputKind::resize;
-      }
-      input = TerminalInput{static_cast<int>(ch), true};
+    if (decodedTaken < decoded.count) {
+      input = TerminalInput{decoded.chars[decodedTaken++], false};
       return InputKind::key;
     }
-    if (got == OK) {
-      input = TerminalInput{static_cast<int>(ch), false};
+    int got = wgetch(stdscr);
+    if (got == KEY_RESIZE) {
+      return InputKind::resize;
+    }
+    if (got >= KEY_MIN) {
+      input = TerminalInput{got, true};
       return InputKind::key;
+    }
+    if (got != ERR) {
+      decoded = DecodeTextByte(decoder, static_cast<uint8_t>(got));
+      decodedTaken = 0;
+      continue;
     }
     if (!wait) {
       return InputKind::none;
@@ -551,7 +664,7 @@ bool TerminalPlatform::ReadInput(bool wait) {
   if (!input.isKeyCode && input.code == kEscape) {
     ReadEscapeTail();
   } else {
-    HoldKey(DecodeTerminalKey(input, ctrlKeys));
+    TakeKey(DecodeTerminalKey(input, ctrlKeys));
   }
   return true;
 }
@@ -578,9 +691,9 @@ void TerminalPlatform::ReadEscapeTail() {
   if (kind == EscapeTail::sequence) {
     return;
   }
-  HoldKey(DecodeTerminalKey(TerminalInput{kEscape, false}, ctrlKeys));
+  TakeKey(DecodeTerminalKey(TerminalInput{kEscape, false}, ctrlKeys));
   for (int i = 0; i < count; ++i) {
-    HoldKey(DecodeTerminalKey(tail[i], ctrlKeys));
+    TakeKey(DecodeTerminalKey(tail[i], ctrlKeys));
   }
 }
 

@@ -3,7 +3,9 @@
 // clock. The terminal is restored on every way out.
 //
 // The program writes into a copy of the grid held here; the terminal is brought up to
-// date from it just before a key is waited for, and repainted whole after a resize.
+// date from it just before a key is waited for, and repainted whole after a resize and
+// on Ctrl-L. A terminal of 24 rows shows all rows but one (terminal_view.h); a smaller
+// one shows a notice until it grows.
 #pragma once
 
 #include <cstdint>
@@ -50,18 +52,21 @@ class TerminalPlatform : public Platform {
 
   enum class InputKind : uint8_t { none, key, resize };
 
-  void ChooseGlyphs(bool unicode);
+  void ChooseGlyphs();
   void MarkDirty(int row, int col);
   void MarkAllDirty();
   void HandleResize();
   void Refresh();
   void ShowSizeNotice();
   void PaintRow(int row);
+  /// The terminal row that shows a grid row; -1 for the row left out.
+  int TerminalRowOf(int row) const;
   bool PlaceCursor();
   void ShowCursor(bool shown);
   int16_t PairOf(int fg, int bg);
 
   bool KeyReady() const { return !tooSmall && held.count > 0; }
+  void TakeKey(const PcKey& key);
   void HoldKey(const PcKey& key);
   uint8_t TakeHeldByte();
   InputKind NextInput(bool wait, TerminalInput& input);
@@ -75,6 +80,11 @@ class TerminalPlatform : public Platform {
   Glyph glyphs[256];
   CtrlKeyCodes ctrlKeys;
   HeldKeys held;
+  TextDecoder decoder;   ///< typed bytes of a character not yet whole
+  DecodedText decoded;   ///< characters the last typed byte completed
+  int decodedTaken = 0;  ///< of them, the ones already taken
+  static constexpr int kNoRowLeftOut = -1;
+  int leftOut = kNoRowLeftOut;      ///< the grid row a terminal of 24 rows does not show
   bool tooSmall = false;            ///< the terminal cannot show the whole grid
   bool repaintAll = true;           ///< the terminal is cleared and the grid drawn anew
   bool cursorShown = true;          ///< the terminal cursor is visible

@@ -2,10 +2,13 @@
 
 #include "platform/terminal_keys.h"
 
+#include <climits>
 #include <cstdlib>
 #include <curses.h>
 #include <initializer_list>
 #include <term.h>
+
+#include "platform/cp437.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ PcKey DecodeCharacter(int ch) {
     case 3:   // Ctrl-C
     case 26:  // Ctrl-Z
     case 28:  // Ctrl-backslash
+    case 12:  // Ctrl-L, which the terminal platform takes to repaint the screen
       return Character(ch);
     case 127:  // the Backspace key of most terminals
       return Character('\b');
@@ -59,7 +63,31 @@ PcKey DecodeCharacter(int ch) {
   if (ch >= ' ' && ch <= '~') {
     return Character(ch);
   }
-  return PcKey{};
+  uint8_t letter = 0;
+  if (ch > '~' && Cp437LetterOf(static_cast<char32_t>(ch), letter)) {
+    return Character(letter);
+  }
+  PcKey refused;
+  refused.refused = ch > '~';
+  return refused;
+}
+
+/// One byte read afresh as the start of a character; kNoCharacter when it is none, 0
+/// when more bytes must follow.
+int StartCharacter(TextDecoder& decoder, char byte) {
+  decoder.state = std::mbstate_t{};
+  wchar_t wide = 0;
+  size_t got = std::mbrtowc(&wide, &byte, 1, &decoder.state);
+  if (got == static_cast<size_t>(-2)) {
+    decoder.pending = 1;
+    return 0;
+  }
+  decoder.pending = 0;
+  if (got == static_cast<size_t>(-1)) {
+    decoder.state = std::mbstate_t{};
+    return kNoCharacter;
+  }
+  return static_cast<int>(wide);
 }
 
 PcKey DecodeCtrlKey(int code, const CtrlKeyCodes& ctrl) {
@@ -170,6 +198,35 @@ void FindCtrlKey(int& code, const char* capability, const CtrlKeyCodes& found) {
 }
 
 }  // namespace
+
+DecodedText DecodeTextByte(TextDecoder& decoder, uint8_t byte) {
+  const char ch = static_cast<char>(byte);
+  DecodedText text;
+  if (decoder.pending == 0) {
+    int started = StartCharacter(decoder, ch);
+    if (started != 0 || decoder.pending == 0) {
+      text.chars[text.count++] = started;
+    }
+    return text;
+  }
+  wchar_t wide = 0;
+  size_t got = std::mbrtowc(&wide, &ch, 1, &decoder.state);
+  if (got == static_cast<size_t>(-2) && decoder.pending + 1 < MB_LEN_MAX) {
+    ++decoder.pending;
+    return text;
+  }
+  if (got == static_cast<size_t>(-1) || got == static_cast<size_t>(-2)) {
+    text.chars[text.count++] = kNoCharacter;  // the bytes before this one
+    int started = StartCharacter(decoder, ch);
+    if (started != 0 || decoder.pending == 0) {
+      text.chars[text.count++] = started;
+    }
+    return text;
+  }
+  decoder.pending = 0;
+  text.chars[text.count++] = static_cast<int>(wide);
+  return text;
+}
 
 PcKey DecodeTerminalKey(TerminalInput input, const CtrlKeyCodes& ctrl) {
   return input.isKeyCode ? DecodeKeyCode(input.code, ctrl) : DecodeCharacter(input.code);

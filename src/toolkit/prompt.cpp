@@ -8,8 +8,11 @@
 
 namespace {
 
+/// A character that can be typed into a text: printable ASCII, and the letters and signs
+/// of the PC character set from 80h to FEh (é, ü, ß, ñ, £ and their kin), which the
+/// keyboard delivers as those bytes.
 bool IsPrintable(uint8_t ch) {
-  return ch >= 32 && ch <= 126;
+  return (ch >= 32 && ch <= 126) || (ch >= 0x80 && ch <= 0xFE);
 }
 
 /// Left and Right, before anything is typed, choose how many characters of the old text

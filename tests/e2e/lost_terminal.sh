@@ -29,23 +29,9 @@ keys() {
   e2e_tmux send-keys -t "$E2E_TARGET" "$@"
 }
 
-# to_main_menu: from the start of a run without a settings file to the main menu.
-to_main_menu() {
-  e2e_wait_for 28 0 "Z e n t r o v a"
-  keys Escape  # no colour monitor
-  e2e_wait_for 0 21 "Proceed"
-  keys Enter
-  e2e_wait_for 30 0 "Zentrova Main Menu"
-}
-
 # change_title TITLE: from the main menu, the project title becomes TITLE (unsaved).
 change_title() {
-  keys M
-  e2e_wait_for 0 21 "Descrip"
-  keys D
-  e2e_wait_for 0 21 "Projtitle"
-  keys P
-  e2e_wait_for 0 20 "Enter a string of up to 30 characters"
+  e2e_title_prompt
   keys "$1" Enter
   e2e_wait_for 0 2 "   Title=$1"
 }
@@ -58,7 +44,7 @@ e2e_start "$WORK" sleep 600
 # --- A hangup: the window of the program is killed.
 e2e_window hangup "$ZTK"
 E2E_TARGET=e2e:hangup
-to_main_menu
+e2e_to_main_menu
 change_title Tower
 pid=$(e2e_pid hangup)
 e2e_tmux kill-window -t "$E2E_TARGET"
@@ -70,7 +56,7 @@ first=$(cksum <"$WORK/RECOV001.DAT")
 # --- A termination request: the next name is taken, the first file stays as it was.
 e2e_window term "$ZTK"
 E2E_TARGET=e2e:term
-to_main_menu
+e2e_to_main_menu
 change_title Bridge
 kill -TERM "$(e2e_pid term)"
 status=$(e2e_exit_status)
@@ -81,7 +67,7 @@ status=$(e2e_exit_status)
 # --- Nothing unsaved: the program just ends.
 e2e_window clean "$ZTK"
 E2E_TARGET=e2e:clean
-to_main_menu
+e2e_to_main_menu
 pid=$(e2e_pid clean)
 e2e_tmux kill-window -t "$E2E_TARGET"
 wait_until_gone "$pid"
@@ -90,7 +76,7 @@ wait_until_gone "$pid"
 # --- A new run loads the first recovery file.
 e2e_window load "$ZTK"
 E2E_TARGET=e2e:load
-to_main_menu
+e2e_to_main_menu
 keys L
 e2e_wait_for 2 6 "RECOV001.DAT"
 e2e_wait_for 2 7 "RECOV002.DAT"

@@ -85,15 +85,19 @@ e2e_tmux send-keys -t "$E2E_TARGET" S-Up
 e2e_tmux send-keys -t "$E2E_TARGET" b
 expect_key "ch=98 code=0"
 
-# --- Too small a terminal: a notice, keys held, then the whole grid again.
+# --- Too small a terminal: a notice, keys typed meanwhile dropped, then the whole grid
+# again.
 e2e_tmux resize-window -t "$E2E_TARGET" -x 60 -y 20
-e2e_wait_for 0 0 "The terminal is too small"
+e2e_wait_for 0 0 "The terminal is too small:"
+e2e_wait_for 0 1 "Zentrova needs 80x24, it has 60x20."
+e2e_wait_for 0 2 "Ctrl-C or q quits."
 e2e_tmux send-keys -t "$E2E_TARGET" x
 sleep 0.3
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for 28 0 "Z e n t r o v a"
 e2e_wait_for 0 12 "keys (q ends):"
-expect_key "ch=120 code=0"
+e2e_tmux send-keys -t "$E2E_TARGET" y
+expect_key "ch=121 code=0"
 
 e2e_tmux send-keys -t "$E2E_TARGET" q
 status=$(e2e_exit_status)

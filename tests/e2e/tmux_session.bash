@@ -65,8 +65,14 @@ RUN
   printf '%q ' "$E2E_DIR/record" "$E2E_DIR/$name" "$@"
 }
 
+# The size of the terminal e2e_start opens, and the locale of the programs in it; a test
+# may set them before it starts.
+E2E_COLS=80
+E2E_ROWS=25
+E2E_LOCALE=
+
 # e2e_start DIR COMMAND...: a fresh server with a session whose window "main" runs
-# COMMAND in DIR on an 80x25 terminal.
+# COMMAND in DIR on a terminal of E2E_COLS by E2E_ROWS (80x25 unless set).
 e2e_start() {
   local dir=$1
   shift
@@ -78,8 +84,8 @@ set -g default-terminal "$type"
 set -g remain-on-exit on
 set -g history-limit 0
 CONF
-  tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -x 80 -y 25 \
-    -s e2e -n main -c "$dir" -e "LC_ALL=$(e2e_locale)" "$(e2e_recorded main "$@")" \
+  tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -x "$E2E_COLS" -y "$E2E_ROWS" \
+    -s e2e -n main -c "$dir" -e "LC_ALL=${E2E_LOCALE:-$(e2e_locale)}" "$(e2e_recorded main "$@")" \
     </dev/null || e2e_fail "tmux could not start a session"
 }
 
@@ -145,6 +151,31 @@ e2e_exit_status() {
   local file="$E2E_DIR/${E2E_TARGET#e2e:}.status"
   e2e_wait_for_file "$file" "${1:-10}"
   cat "$file"
+}
+
+# e2e_keys KEY...: sends keys to the window E2E_TARGET names.
+e2e_keys() {
+  e2e_tmux send-keys -t "$E2E_TARGET" "$@"
+}
+
+# e2e_to_main_menu: from the start of a run without a settings file to the main menu,
+# with no colour monitor.
+e2e_to_main_menu() {
+  e2e_wait_for 28 0 "Z e n t r o v a"
+  e2e_keys Escape
+  e2e_wait_for 0 21 "Proceed"
+  e2e_keys Enter
+  e2e_wait_for 30 0 "Zentrova Main Menu"
+}
+
+# e2e_title_prompt: from the main menu to the prompt for the project title.
+e2e_title_prompt() {
+  e2e_keys M
+  e2e_wait_for 0 21 "Descrip"
+  e2e_keys D
+  e2e_wait_for 0 21 "Projtitle"
+  e2e_keys P
+  e2e_wait_for 0 20 "Enter a string of up to 30 characters"
 }
 
 E2E_DIR=$(mktemp -d /tmp/ztk-e2e-XXXXXX)

@@ -1,8 +1,10 @@
 #include "platform/terminal_keys.h"
 
+#include <clocale>
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/keys.h"
@@ -37,6 +39,7 @@ TEST(TerminalKeys, DecodesToPcKeys) {
       {Char(3), "\x03"},   // Ctrl-C
       {Char(26), "\x1a"},  // Ctrl-Z
       {Char(28), "\x1c"},  // Ctrl-backslash
+      {Char(12), "\x0c"},  // Ctrl-L
       {Char(' '), " "},
       {Char('a'), "a"},
       {Char('~'), "~"},
@@ -44,8 +47,21 @@ TEST(TerminalKeys, DecodesToPcKeys) {
       {Char(1), ""},
       {Char('\n'), ""},
       {Char(31), ""},
+      // Characters beyond ASCII: the letters and signs of the PC character set as its
+      // bytes; the others are refused.
+      {Char(U'\u00E9'), "\x82"},  // é
+      {Char(U'\u00FC'), "\x81"},  // ü
+      {Char(U'\u00DF'), "\xE1"},  // ß
+      {Char(U'\u00F1'), "\xA4"},  // ñ
+      {Char(U'\u00C7'), "\x80"},  // Ç, the first
+      {Char(U'\u25A0'), "\xFE"},  // ■, the last
+      {Char(U'\u00A3'), "\x9C"},  // £
+      {Char(U'\u2502'), "\xB3"},  // │
       {Char(128), ""},
-      {Char(0xE9), ""},    // a letter outside ASCII
+      {Char(U'\u20AC'), ""},  // €
+      {Char(U'\u2665'), ""},  // ♥, whose PC byte is a control code
+      {Char(U'\u00A0'), ""},  // no-break space, at FFh
+      {Char(kNoCharacter), ""},
       {Char(KEY_UP), ""},  // a character is never taken for a key code
       // Key codes of the terminal description.
       {Code(KEY_UP), keys::Up},
@@ -91,6 +107,72 @@ TEST(TerminalKeys, DecodesToPcKeys) {
   for (const auto& c : cases) {
     EXPECT_EQ(Bytes(DecodeTerminalKey(c.input, kCtrl)), c.pc)
         << "code " << c.input.code << (c.input.isKeyCode ? " (key code)" : " (character)");
+  }
+}
+
+TEST(TerminalKeys, RefusesCharactersThePcCharacterSetLacks) {
+  for (int ch : {int{U'\u20AC'}, int{U'\u2665'}, 0x80, kNoCharacter}) {
+    EXPECT_TRUE(DecodeTerminalKey(Char(ch), kCtrl).refused) << std::hex << ch;
+  }
+  for (int ch : {int{U'\u00E9'}, int{'a'}, 1, 27}) {
+    EXPECT_FALSE(DecodeTerminalKey(Char(ch), kCtrl).refused) << std::hex << ch;
+  }
+  EXPECT_FALSE(DecodeTerminalKey(Code(KEY_F(13)), kCtrl).refused);
+}
+
+/// The characters that typed bytes make in a locale; kNoCharacter shows as "?".
+std::u32string DecodeInLocale(const char* locale, std::string_view bytes) {
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  EXPECT_NE(std::setlocale(LC_CTYPE, locale), nullptr) << locale;
+  TextDecoder decoder;
+  std::u32string chars;
+  for (char byte : bytes) {
+    DecodedText text = DecodeTextByte(decoder, static_cast<uint8_t>(byte));
+    for (int i = 0; i < text.count; ++i) {
+      chars.push_back(text.chars[i] == kNoCharacter ? U'?' : static_cast<char32_t>(text.chars[i]));
+    }
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return chars;
+}
+
+TEST(TerminalKeys, ReadsTypedBytesInTheLocale) {
+  const struct {
+    const char* locale;
+    std::string bytes;
+    std::u32string chars;
+  } cases[] = {
+      {"C.UTF-8", "Caf\xC3\xA9", U"Caf\u00E9"},
+      {"C.UTF-8",
+       "\xE2\x82\xAC"
+       "a",
+       U"\u20ACa"},  // € then a letter
+      {"C.UTF-8",
+       "\xC3"
+       "a",
+       U"?a"},  // a broken character keeps the next
+      {"C.UTF-8",
+       "\xE2\x82"
+       "\xC3\xBC",
+       U"?\u00FC"},  // two bytes of three, then ü
+      {"C.UTF-8",
+       "\xFF"
+       "b",
+       U"?b"},
+      {"C.UTF-8", "\xBC", U"?"},  // a lone continuation byte
+      {"C.UTF-8", "\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"C.UTF-8", std::string("\0", 1), std::u32string(1, U'\0')},
+      {"C",
+       "a\xE9"
+       "bc",
+       U"a?bc"},  // a high byte says nothing here: refused alone
+      {"C",
+       "\xC3\xA9"
+       "d",
+       U"??d"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeInLocale(c.locale, c.bytes), c.chars) << c.locale << " " << c.bytes;
   }
 }
 

@@ -206,6 +206,9 @@ TEST_F(PromptTest, EditTextOutcomes) {
       {"an extended key is never typed", "ab", 10, CtrlLeft + Enter, "ab", false, 1},
       {"control characters beep", "ab", 10, std::string("\t") + Enter, "ab", false, 1},
       {"blanks and punctuation are typed", "", 10, " a-b~" + Enter, " a-b~", false, 0},
+      {"letters of the PC character set are typed", "", 10, "Caf\x82 \x80\xFE" + Enter,
+       "Caf\x82 \x80\xFE", false, 0},
+      {"DEL and FFh beep", "", 10, "a\x7F\xFF" + Enter, "a", false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
