@@ -1,7 +1,11 @@
 // The project model: the job capacity and job table, a new project's values with its
 // default holidays, and the job storage that heads both job orders.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -208,48 +212,160 @@ void LinkJobAfter(JobOrder order, int16_t number, int16_t after) {
   JobAt(next).*links.prev = number;
 }
 
-namespace {
-
-/// True when every prerequisite of the job, up to the first empty slot, is placed.
-bool PrereqsPlaced(const JobRecord& job, const std::vector<bool>& placed) {
-  for (int16_t p : job.prereqs) {
-    if (p == 0) {
-      return true;
-    }
-    if (p < 0 || static_cast<size_t>(p) >= placed.size() || !placed[static_cast<size_t>(p)]) {
-      return false;
-    }
+void LinkScheduleOrder(std::span<const int16_t> numbers) {
+  int16_t previous = 0;
+  int16_t position = 0;
+  for (int16_t n : numbers) {
+    JobAt(previous).scheduleNext = n;
+    JobAt(n).schedulePrev = previous;
+    project.jobTable[static_cast<size_t>(n)].position = ++position;
+    previous = n;
   }
-  return true;
+  JobAt(previous).scheduleNext = 0;
+  JobAt(0).schedulePrev = previous;
 }
 
-/// The first job after `last` in schedule order whose prerequisites are all placed, or 0.
-int16_t FirstPlaceable(int16_t last, const std::vector<bool>& placed) {
-  for (int16_t n = NextJob(JobOrder::schedule, last); n != 0; n = NextJob(JobOrder::schedule, n)) {
-    if (PrereqsPlaced(JobAt(n), placed)) {
-      return n;
+namespace {
+
+constexpr size_t kSortNumbers = kMaxJobCount + 1;  ///< job numbers 0 to 300
+constexpr int16_t kNowhere = -1;                   ///< the place of a job not in the order
+
+/// The work space of the stable topological sort, indexed by job number except the
+/// order, the result and the heap.
+struct TopologicalSort {
+  std::array<int16_t, kSortNumbers> order;  ///< the schedule order as it stands
+  std::array<int16_t, kSortNumbers> place;  ///< each job's place in it, or kNowhere
+  std::array<int16_t, kSortNumbers> result;
+  /// Prerequisite slots of each job, up to the first empty one, whose job is not placed.
+  std::array<int16_t, kSortNumbers> waiting;
+  std::array<bool, kSortNumbers> placed;
+  /// The jobs that list each job, job by job: successors[firstSuccessor[n]] onwards.
+  std::array<int16_t, kSortNumbers + 1> firstSuccessor;
+  std::array<int16_t, kSortNumbers * kPrereqCount> successors;
+  std::array<int16_t, kSortNumbers> heap;  ///< places of the jobs that can be placed
+  int count = 0;
+  int heapSize = 0;
+};
+
+TopologicalSort topologicalSort;
+
+/// A job number that indexes the job table.
+bool InTable(int16_t number, size_t numbers) {
+  return number >= 0 && static_cast<size_t>(number) < numbers;
+}
+
+/// The schedule order into the order array, with each job's place.
+void GatherSortOrder(TopologicalSort& t, size_t numbers) {
+  std::fill_n(t.place.begin(), numbers, kNowhere);
+  std::fill_n(t.placed.begin(), numbers, false);
+  int count = 0;
+  for (int16_t n = JobAt(0).scheduleNext; n != 0 && static_cast<size_t>(count) < numbers;
+       n = JobAt(n).scheduleNext) {
+    t.place[static_cast<size_t>(n)] = static_cast<int16_t>(count);
+    t.order[static_cast<size_t>(count++)] = n;
+  }
+  t.count = count;
+}
+
+/// Calls visit(prereq) for each prerequisite slot of the job up to the first empty one.
+template <typename Visit>
+void ForEachPrereq(int16_t number, Visit visit) {
+  for (int16_t p : JobAt(number).prereqs) {
+    if (p == 0) {
+      return;
+    }
+    visit(p);
+  }
+}
+
+/// The waiting counts and, for every job in the order, the jobs that list it. A slot
+/// naming a job outside the order or the table stays waiting for good.
+void LinkSuccessors(TopologicalSort& t, size_t numbers) {
+  std::fill_n(t.firstSuccessor.begin(), numbers + 1, int16_t{0});
+  const auto inOrder = [&](int16_t p) {
+    return InTable(p, numbers) && t.place[static_cast<size_t>(p)] != kNowhere;
+  };
+  for (int i = 0; i < t.count; ++i) {
+    const int16_t n = t.order[static_cast<size_t>(i)];
+    int16_t slots = 0;
+    ForEachPrereq(n, [&](int16_t p) {
+      ++slots;
+      if (inOrder(p)) {
+        ++t.firstSuccessor[static_cast<size_t>(p) + 1];
+      }
+    });
+    t.waiting[static_cast<size_t>(n)] = slots;
+  }
+  for (size_t n = 1; n <= numbers; ++n) {
+    t.firstSuccessor[n] = static_cast<int16_t>(t.firstSuccessor[n] + t.firstSuccessor[n - 1]);
+  }
+  // Filled from the back, so that each job's successors end where the next job's begin.
+  std::array<int16_t, kSortNumbers> end;
+  std::copy_n(t.firstSuccessor.begin() + 1, numbers, end.begin());
+  for (int i = t.count - 1; i >= 0; --i) {
+    const int16_t n = t.order[static_cast<size_t>(i)];
+    ForEachPrereq(n, [&](int16_t p) {
+      if (inOrder(p)) {
+        t.successors[static_cast<size_t>(--end[static_cast<size_t>(p)])] = n;
+      }
+    });
+  }
+}
+
+void PushPlace(TopologicalSort& t, int16_t place) {
+  t.heap[static_cast<size_t>(t.heapSize++)] = place;
+  std::push_heap(t.heap.begin(), t.heap.begin() + t.heapSize, std::greater<>());
+}
+
+int16_t PopFirstPlace(TopologicalSort& t) {
+  std::pop_heap(t.heap.begin(), t.heap.begin() + t.heapSize, std::greater<>());
+  return t.heap[static_cast<size_t>(--t.heapSize)];
+}
+
+/// Places the job and lets every job that was waiting only for it be placed next.
+void Place(TopologicalSort& t, int16_t number, int index) {
+  t.result[static_cast<size_t>(index)] = number;
+  t.placed[static_cast<size_t>(number)] = true;
+  const size_t n = static_cast<size_t>(number);
+  for (int16_t k = t.firstSuccessor[n]; k < t.firstSuccessor[n + 1]; ++k) {
+    const size_t s = static_cast<size_t>(t.successors[static_cast<size_t>(k)]);
+    if (--t.waiting[s] == 0 && !t.placed[s]) {
+      PushPlace(t, t.place[s]);
     }
   }
-  return 0;
 }
 
 }  // namespace
 
 bool SortScheduleByPrerequisites() {
-  std::vector<bool> placed(project.jobTable.size(), false);
-  bool allPlaceable = true;
-  int16_t last = 0;
-  for (int16_t position = 1; NextJob(JobOrder::schedule, last) != 0; ++position) {
-    int16_t n = FirstPlaceable(last, placed);
-    if (n == 0) {
-      allPlaceable = false;
-      n = NextJob(JobOrder::schedule, last);
+  // Kahn's sort with the jobs that can be placed kept in a heap by their place in the
+  // order as it stands: each step takes the first of them, as a search along the
+  // remaining order would. When none can be placed, the first job not yet placed is.
+  TopologicalSort& t = topologicalSort;
+  const size_t numbers = std::min(project.jobTable.size(), kSortNumbers);
+  GatherSortOrder(t, numbers);
+  LinkSuccessors(t, numbers);
+  t.heapSize = 0;
+  for (int i = 0; i < t.count; ++i) {
+    if (t.waiting[static_cast<size_t>(t.order[static_cast<size_t>(i)])] == 0) {
+      PushPlace(t, static_cast<int16_t>(i));
     }
-    UnlinkJob(JobOrder::schedule, n);
-    LinkJobAfter(JobOrder::schedule, n, last);
-    project.jobTable[static_cast<size_t>(n)].position = position;
-    placed[static_cast<size_t>(n)] = true;
-    last = n;
   }
+  bool allPlaceable = true;
+  int firstUnplaced = 0;
+  for (int index = 0; index < t.count; ++index) {
+    int16_t number = 0;
+    if (t.heapSize > 0) {
+      number = t.order[static_cast<size_t>(PopFirstPlace(t))];
+    } else {
+      allPlaceable = false;
+      while (t.placed[static_cast<size_t>(t.order[static_cast<size_t>(firstUnplaced)])]) {
+        ++firstUnplaced;
+      }
+      number = t.order[static_cast<size_t>(firstUnplaced)];
+    }
+    Place(t, number, index);
+  }
+  LinkScheduleOrder(std::span<const int16_t>(t.result.data(), static_cast<size_t>(t.count)));
   return allPlaceable;
 }

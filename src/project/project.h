@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "toolkit/toolkit.h"
@@ -176,6 +177,10 @@ void UnlinkJob(JobOrder order, int16_t number);
 /// Links a job that is not in the order into it right after `after` (0: as the first
 /// job); positions are not changed.
 void LinkJobAfter(JobOrder order, int16_t number, int16_t after);
+
+/// Makes the schedule order the jobs listed, first to last, and numbers their positions
+/// 1, 2, ... in that order. Every job in the order must be listed.
+void LinkScheduleOrder(std::span<const int16_t> numbers);
 
 /// Puts the schedule order into a stable topological order: each step takes, among the
 /// jobs whose prerequisites are all placed, the one that stands first in the current

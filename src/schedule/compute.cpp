@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "toolkit/toolkit.h"
 #include "project/project.h"
@@ -70,31 +71,45 @@ size_t NumberCount() {
   return std::min(project.jobTable.size(), kNumbers);
 }
 
-/// Every job table entry's inputs, in table order. The times start as the last
+/// The inputs of one job that only a job of the order needs.
+void GatherInput(const JobRecord& job, int32_t slipDate, PassInput& in) {
+  in.completed = job.completed;
+  in.levelled = job.levelled;
+  in.startFloor = job.completed ? int32_t{job.earlyStart}
+                                : std::max<int32_t>(job.earliestStart, slipDate - job.workDone);
+  std::memcpy(in.prereqs, job.prereqs, sizeof in.prereqs);
+  uint8_t slots = 0;
+  while (slots < kPrereqCount && job.prereqs[slots] != 0) {
+    ++slots;
+  }
+  in.prereqCount = slots;
+}
+
+/// Every job table entry's values in table order, and each job in use into the order
+/// array at its position (which counts the schedule order). The times start as the last
 /// computation left them, so that a prerequisite the pass has not reached yet gives those.
 void GatherJobs(PassArrays& a) {
   const int32_t slipDate = project.header.slipDate;
-  for (size_t n = 0, count = NumberCount(); n < count; ++n) {
+  const size_t numbers = NumberCount();
+  const int jobs = std::clamp<int>(project.jobCount, 0, static_cast<int>(numbers) - 1);
+  std::fill_n(a.order.begin(), jobs, int16_t{0});
+  for (size_t n = 0; n < numbers; ++n) {
     const JobTableEntry& entry = project.jobTable[n];
     const JobRecord& job = entry.record;
     PassInput& in = a.input[n];
     in.length = job.length;
-    in.completed = job.completed;
-    in.levelled = job.levelled;
     in.scheduledStart = job.scheduledStart;
-    in.startFloor = job.completed ? int32_t{job.earlyStart}
-                                  : std::max<int32_t>(job.earliestStart, slipDate - job.workDone);
-    std::memcpy(in.prereqs, job.prereqs, sizeof in.prereqs);
-    uint8_t slots = 0;
-    while (slots < kPrereqCount && job.prereqs[slots] != 0) {
-      ++slots;
-    }
-    in.prereqCount = slots;
     a.next[n] = job.scheduleNext;
     a.position[n] = entry.position;
     a.earlyFinish[n] = job.earlyFinish;
     a.successorFloor[n] = std::max(int32_t{job.earlyFinish}, in.scheduledStart + in.length);
+    const int32_t place = entry.position - 1;
+    if (entry.inUse && place >= 0 && place < jobs) {
+      GatherInput(job, slipDate, in);
+      a.order[static_cast<size_t>(place)] = static_cast<int16_t>(n);
+    }
   }
+  a.count = jobs;
 }
 
 /// Whether the order array holds the first `count` jobs of the schedule order's chain of
@@ -111,26 +126,19 @@ bool OrderFollowsLinks(const PassArrays& a, int count) {
   return follows && a.next[static_cast<size_t>(previous)] == 0;
 }
 
-/// The schedule order into the order array: placed by the positions, which count the
-/// order, and checked against the links; followed link by link when the check fails.
-void WalkOrder(PassArrays& a) {
-  const size_t numbers = NumberCount();
-  const int jobs = std::clamp<int>(project.jobCount, 0, static_cast<int>(numbers) - 1);
-  std::fill_n(a.order.begin(), jobs, int16_t{0});
-  for (size_t n = 1; n < numbers; ++n) {
-    const int32_t place = a.position[n] - 1;
-    if (project.jobTable[n].inUse && place >= 0 && place < jobs) {
-      a.order[static_cast<size_t>(place)] = static_cast<int16_t>(n);
-    }
-  }
-  a.count = jobs;
-  if (OrderFollowsLinks(a, jobs)) {
+/// The order array as the positions placed it when it follows the links; else the
+/// schedule order followed link by link, with the inputs of each job on the way.
+void CheckOrder(PassArrays& a) {
+  if (OrderFollowsLinks(a, a.count)) {
     return;
   }
+  const int32_t slipDate = project.header.slipDate;
+  const size_t numbers = NumberCount();
   int count = 0;
   for (int16_t n = a.next[0]; n != 0 && static_cast<size_t>(count) < numbers;
        n = a.next[static_cast<size_t>(n)]) {
     a.order[static_cast<size_t>(count++)] = n;
+    GatherInput(JobAt(n), slipDate, a.input[static_cast<size_t>(n)]);
   }
   a.count = count;
 }
@@ -235,78 +243,84 @@ void StoreTimes(PassArrays& a) {
   }
 }
 
-/// The reordering key: ascending late finish, then descending early start, then
-/// descending late start; a job whose key equals the other's counts as before it.
-bool KeyBefore(const JobRecord& y, const JobRecord& x) {
-  if (y.lateFinish != x.lateFinish) {
-    return y.lateFinish < x.lateFinish;
+/// The work space of the reordering, indexed by job number except the order.
+struct ReorderArrays {
+  std::array<int16_t, kNumbers> order;  ///< the schedule order being sorted
+  std::array<uint64_t, kNumbers> key;   ///< the reordering key of each job
+  /// The turn (see Reorder) in which a job is a prerequisite of the job being placed.
+  std::array<int32_t, kNumbers> prereqTurn;
+  int count = 0;
+};
+
+ReorderArrays reorderArrays;
+
+/// The reordering key as one number: ascending late finish, then descending early start,
+/// then descending late start, so that a job whose key is not greater than another's
+/// comes before it (equal keys included).
+uint64_t ReorderKey(const JobRecord& job) {
+  const auto rising = [](int16_t value) { return static_cast<uint64_t>(value + 32768); };
+  const auto falling = [](int16_t value) { return static_cast<uint64_t>(32767 - value); };
+  return rising(job.lateFinish) << 32 | falling(job.earlyStart) << 16 | falling(job.lateStart);
+}
+
+/// Whether the job lists the prerequisite before its first empty slot.
+bool Lists(const JobRecord& job, int16_t prereq) {
+  for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
+    if (job.prereqs[k] == prereq) {
+      return true;
+    }
   }
-  if (y.earlyStart != x.earlyStart) {
-    return y.earlyStart > x.earlyStart;
+  return false;
+}
+
+void GatherReorder(ReorderArrays& r) {
+  int count = 0;
+  for (int16_t n = JobAt(0).scheduleNext; n != 0 && static_cast<size_t>(count) < NumberCount();
+       n = JobAt(n).scheduleNext) {
+    r.order[static_cast<size_t>(count++)] = n;
+    r.key[static_cast<size_t>(n)] = ReorderKey(JobAt(n));
   }
-  return y.lateStart >= x.lateStart;
+  r.count = count;
+  std::fill_n(r.prereqTurn.begin(), NumberCount(), -1);
 }
 
-int16_t FirstScheduled() {
-  return NextJob(JobOrder::schedule, 0);
-}
-
-int16_t NextScheduled(int16_t number) {
-  return NextJob(JobOrder::schedule, number);
-}
-
-int16_t PreviousScheduled(int16_t number) {
-  return PreviousJob(JobOrder::schedule, number);
-}
-
-/// The job after which x belongs: scanning back from x, past every job that is not x's
-/// prerequisite and either has a key after x's or needs x itself.
-int16_t PlaceFor(int16_t x) {
+/// The place in the order after which the job at place i belongs (-1: first): scanning
+/// back from it, past every job that is not its prerequisite and either has a key after
+/// its key or needs the job itself.
+int PlaceFor(ReorderArrays& r, int i) {
+  const int16_t x = r.order[static_cast<size_t>(i)];
   const JobRecord& job = JobAt(x);
-  int16_t y = PreviousScheduled(x);
-  while (y != 0) {
-    const JobRecord& before = JobAt(y);
-    if (listsPrereq(job, y)) {
+  for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
+    r.prereqTurn[static_cast<size_t>(job.prereqs[k])] = i;
+  }
+  const uint64_t key = r.key[static_cast<size_t>(x)];
+  int j = i - 1;
+  for (; j >= 0; --j) {
+    const size_t y = static_cast<size_t>(r.order[static_cast<size_t>(j)]);
+    if (r.prereqTurn[y] == i) {
       break;
     }
-    if (KeyBefore(before, job) && !listsPrereq(before, x)) {
+    if (r.key[y] <= key && !Lists(project.jobTable[y].record, x)) {
       break;
     }
-    y = PreviousScheduled(y);
   }
-  return y;
-}
-
-/// Moves x to right after y, raising the positions of the jobs it passes.
-void MoveBackAfter(int16_t x, int16_t y) {
-  for (int16_t j = NextScheduled(y); j != x; j = NextScheduled(j)) {
-    ++schedulePosition(j);
-  }
-  UnlinkJob(JobOrder::schedule, x);
-  LinkJobAfter(JobOrder::schedule, x, y);
-  schedulePosition(x) = static_cast<int16_t>(schedulePosition(y) + 1);
+  return j;
 }
 
 /// An insertion sort by key that keeps prerequisites before their jobs where it meets
-/// them, restarting behind each moved job. It always ends: a job only ever moves towards
-/// the front, and once x has passed a job z, z can never pass x again (z stops at x
-/// because x is its prerequisite, or because x's key comes before z's), so every pair of
-/// jobs changes places at most once.
-void ReorderByKeys() {
-  const int16_t first = FirstScheduled();
-  if (first == 0) {
-    return;
-  }
-  int16_t x = NextScheduled(first);
-  while (x != 0) {
-    const int16_t y = PlaceFor(x);
-    if (y == PreviousScheduled(x)) {
-      x = NextScheduled(x);
-      continue;
+/// them: each job in turn, from the second, moves back to the place PlaceFor finds. After
+/// a move the jobs it passed need no second look: each of them stopped behind a job that
+/// still stands before it, or needs the moved job, or has a key the moved job's key does
+/// not follow, and keys do not change while the order is sorted.
+void Reorder(ReorderArrays& r) {
+  for (int i = 1; i < r.count; ++i) {
+    const int place = PlaceFor(r, i) + 1;
+    if (place < i) {
+      const int16_t x = r.order[static_cast<size_t>(i)];
+      std::memmove(&r.order[static_cast<size_t>(place) + 1], &r.order[static_cast<size_t>(place)],
+                   sizeof(int16_t) * static_cast<size_t>(i - place));
+      r.order[static_cast<size_t>(place)] = x;
     }
-    const int16_t resume = NextScheduled(y);
-    MoveBackAfter(x, y);
-    x = resume;
   }
 }
 
@@ -320,9 +334,9 @@ bool PrereqsStandBefore(int16_t number) {
   return true;
 }
 
-bool ScheduleIsTopological() {
-  for (int16_t n = FirstScheduled(); n != 0; n = NextScheduled(n)) {
-    if (!PrereqsStandBefore(n)) {
+bool ScheduleIsTopological(const ReorderArrays& r) {
+  for (int i = 0; i < r.count; ++i) {
+    if (!PrereqsStandBefore(r.order[static_cast<size_t>(i)])) {
       return false;
     }
   }
@@ -341,7 +355,7 @@ void computeSchedule() {
 bool schedulePass() {
   PassArrays& arrays = passArrays;
   GatherJobs(arrays);
-  WalkOrder(arrays);
+  CheckOrder(arrays);
   int outOfOrder = 0;
   const int32_t projectEnd = ForwardPass(arrays, outOfOrder);
   BackwardPass(arrays, projectEnd);
@@ -354,11 +368,14 @@ bool schedulePass() {
 }
 
 void reorderSchedule() {
-  ReorderByKeys();
+  ReorderArrays& r = reorderArrays;
+  GatherReorder(r);
+  Reorder(r);
+  LinkScheduleOrder(std::span<const int16_t>(r.order.data(), static_cast<size_t>(r.count)));
   // The insertion sort can leave a prerequisite behind its job: the order 2, 1, 3, where
   // 2 needs 3 and 3 needs 1, can stay as it is. Then the topological sort finishes the
   // job; an order the insertion sort did make topological is kept as it stands.
-  if (!ScheduleIsTopological()) {
+  if (!ScheduleIsTopological(r)) {
     SortScheduleByPrerequisites();
   }
 }
