@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds
 # everything and runs every test. Both install missing Debian packages first.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux mtools dosfstools \
+PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev libxml2-dev tmux mtools dosfstools \
   tj3 xsltproc planner-data libxml2-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

@@ -2,7 +2,7 @@
 // TaskJuggler, Microsoft Project XML), and the shared text routines of those formats.
 //
 // Called by the command line (src/cli). It sits beside the reports and reads the project
-// model and the reports' shared routines (their calendar, the DIF table, the report job
+// model (and, importing, replaces it) and the reports' shared routines (their calendar, the DIF table, the report job
 // range); nothing below it includes it, and it includes no curses or POSIX header.
 //
 // Every writer reads the calendar and the report options as EnterReportOptions leaves
@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/project.h"
 
@@ -97,3 +98,29 @@ std::string CsvLoadTable();
 
 /// The TaskJuggler project.
 std::string TjpProject();
+
+// ---------------------------------------------------------------------------------------
+// Import: an MSPDI document (the XML project interchange format) or a CSV table of jobs
+// becomes the project in memory, with the schedule computed, ready to be written as a
+// project file. Whatever the project cannot hold is approximated or left out, and each
+// such case is one line of the notes, naming the task or job it concerns.
+//
+// Files: import_mspdi.cpp (the MSPDI reader), import_model.cpp (the jobs, their prerequisites and
+// the calendar put into the model, shared by both readers), import_text.cpp (UTF-8 to code page 437
+// and number fields).
+
+struct ImportOptions {
+  bool weeks = false;  ///< time scale Weeks instead of Days
+};
+
+struct ImportResult {
+  std::vector<std::string> notes;  ///< one line per approximation or refusal
+  std::string error;               ///< why nothing was imported; empty when it worked
+};
+
+/// Reads an MSPDI document into the project in memory, replacing it. True when the
+/// project in memory is the document's; false with the error (naming the place in the
+/// document) and a new project in memory. A document of more than 300 tasks is refused
+/// with "E22-No more room in memory".
+[[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
+                               ImportResult& result);

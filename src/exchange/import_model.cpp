@@ -1,0 +1,177 @@
+// Imported jobs put into the model: loops and surplus prerequisites refused with a note,
+// the two job orders linked, the schedule computed; and days turned into time units.
+#include "exchange/import_model.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+
+namespace {
+
+using Graph = std::vector<std::vector<int>>;  ///< per job (index 1 on), its prerequisites
+
+/// Whether `target` is among the jobs `from` depends on, directly or through others.
+bool DependsOn(const Graph& graph, int from, int target) {
+  std::vector<bool> seen(graph.size(), false);
+  std::vector<int> stack{from};
+  while (!stack.empty()) {
+    int job = stack.back();
+    stack.pop_back();
+    if (job == target) {
+      return true;
+    }
+    if (seen[static_cast<size_t>(job)]) {
+      continue;
+    }
+    seen[static_cast<size_t>(job)] = true;
+    for (int p : graph[static_cast<size_t>(job)]) {
+      stack.push_back(p);
+    }
+  }
+  return false;
+}
+
+/// The prerequisites the jobs may keep: repeats dropped, and each link refused, with a
+/// note, when the job it names depends on the job already (it would close a loop). Links
+/// are taken job by job in list order, each job's in the order found.
+Graph AcceptedLinks(const std::vector<ImportJob>& jobs, ImportResult& result) {
+  Graph graph(jobs.size() + 1);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    int job = static_cast<int>(i) + 1;
+    std::vector<int>& kept = graph[static_cast<size_t>(job)];
+    for (int p : jobs[i].prereqs) {
+      if (std::find(kept.begin(), kept.end(), p) != kept.end()) {
+        continue;
+      }
+      if (p == job || DependsOn(graph, p, job)) {
+        result.notes.push_back(jobs[i].label + ": prerequisite " +
+                               jobs[static_cast<size_t>(p) - 1].label +
+                               " refused: it would make a loop");
+        continue;
+      }
+      kept.push_back(p);
+    }
+  }
+  return graph;
+}
+
+/// Early finishes without the project's own limits, enough to rank prerequisites: each
+/// job after all its prerequisites, from its earliest start.
+std::vector<int> RoughEarlyFinishes(const std::vector<ImportJob>& jobs, const Graph& graph) {
+  std::vector<int> finish(graph.size(), -1);
+  for (size_t start = 1; start < graph.size(); ++start) {
+    std::vector<int> stack{static_cast<int>(start)};
+    while (!stack.empty()) {
+      int job = stack.back();
+      if (finish[static_cast<size_t>(job)] >= 0) {
+        stack.pop_back();
+        continue;
+      }
+      bool ready = true;
+      int begin = jobs[static_cast<size_t>(job) - 1].record.earliestStart;
+      for (int p : graph[static_cast<size_t>(job)]) {
+        if (finish[static_cast<size_t>(p)] < 0) {
+          stack.push_back(p);
+          ready = false;
+        } else {
+          begin = std::max(begin, finish[static_cast<size_t>(p)]);
+        }
+      }
+      if (ready) {
+        finish[static_cast<size_t>(job)] = begin + jobs[static_cast<size_t>(job) - 1].record.length;
+        stack.pop_back();
+      }
+    }
+  }
+  return finish;
+}
+
+/// Cuts every list of more than nine prerequisites: first the ones another prerequisite
+/// of the job already depends on (they change no date), then the ones that finish first.
+void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, ImportResult& result) {
+  std::vector<int> finish = RoughEarlyFinishes(jobs, graph);
+  for (size_t job = 1; job < graph.size(); ++job) {
+    std::vector<int>& prereqs = graph[job];
+    const std::string& label = jobs[job - 1].label;
+    for (size_t i = 0; prereqs.size() > kPrereqCount && i < prereqs.size();) {
+      int p = prereqs[i];
+      bool implied = std::any_of(prereqs.begin(), prereqs.end(),
+                                 [&](int q) { return q != p && DependsOn(graph, q, p); });
+      if (implied) {
+        result.notes.push_back(label + ": prerequisite " + jobs[static_cast<size_t>(p) - 1].label +
+                               " left out (more than nine); another prerequisite follows it");
+        prereqs.erase(prereqs.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+    while (prereqs.size() > kPrereqCount) {
+      auto first = std::min_element(prereqs.begin(), prereqs.end(), [&](int a, int b) {
+        return finish[static_cast<size_t>(a)] < finish[static_cast<size_t>(b)];
+      });
+      result.notes.push_back(label + ": prerequisite " +
+                             jobs[static_cast<size_t>(*first) - 1].label +
+                             " left out (more than nine); it finishes before the others");
+      prereqs.erase(first);
+    }
+  }
+}
+
+}  // namespace
+
+bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result) {
+  if (jobs.size() > static_cast<size_t>(project.jobCapacity)) {
+    result.error = FileErrorMessage(kNoRoomInMemory);
+    return false;
+  }
+  Graph graph = AcceptedLinks(jobs, result);
+  KeepNinePrerequisites(jobs, graph, result);
+  ClearJobStore();
+  const int16_t count = static_cast<int16_t>(jobs.size());
+  for (int16_t n = 1; n <= count; ++n) {
+    JobTableEntry& entry = project.jobTable[static_cast<size_t>(n)];
+    JobRecord& job = entry.record;
+    job = jobs[static_cast<size_t>(n) - 1].record;
+    job.number = n;
+    std::fill(std::begin(job.prereqs), std::end(job.prereqs), int16_t{0});
+    const std::vector<int>& prereqs = graph[static_cast<size_t>(n)];
+    for (size_t i = 0; i < prereqs.size(); ++i) {
+      job.prereqs[i] = static_cast<int16_t>(prereqs[i]);
+    }
+    job.noPrereqs = prereqs.empty();
+    job.listPrev = static_cast<int16_t>(n - 1);
+    job.listNext = n == count ? int16_t{0} : static_cast<int16_t>(n + 1);
+    job.schedulePrev = job.listPrev;
+    job.scheduleNext = job.listNext;
+    entry.inUse = true;
+    entry.position = n;
+  }
+  JobRecord& head = project.jobTable[0].record;
+  head.listNext = head.scheduleNext = count == 0 ? int16_t{0} : int16_t{1};
+  head.listPrev = head.schedulePrev = count;
+  project.jobCount = count;
+  SortScheduleByPrerequisites();
+  computeSchedule();
+  project.header.projectChanged = false;
+  return true;
+}
+
+int UnitOfDay(const CalendarTables& tables, int dayNumber) {
+  int low = 0;
+  int high = INT16_MAX;
+  if (DayNumber(dateOfTimeUnit(tables, high)) < dayNumber) {
+    return -1;
+  }
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (DayNumber(dateOfTimeUnit(tables, middle)) >= dayNumber) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}

@@ -1,0 +1,1248 @@
+// The MSPDI reader: an XML project interchange document, parsed by libxml2, becomes the
+// project in memory. The project's title, manager and start; the working week and the
+// nonworking days of its calendar; the tasks other than summaries as jobs in file order,
+// with their lengths in working time, finish-to-start links, start constraints,
+// milestones, progress and fixed costs; up to nine work resources as skills with their
+// assignments as manpower. Anything else is left out or approximated with a note.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/files.h"
+#include "exchange/import_model.h"
+
+namespace {
+
+constexpr const char* kNamespace = "http://schemas.microsoft.com/project";
+constexpr double kDefaultMinutesPerDay = 480;
+constexpr double kDefaultMinutesPerWeek = 2400;
+constexpr int kFirstYear = 1977;
+constexpr int kLastYear = 2065;
+constexpr int kMinutesPerHour = 60;
+constexpr int kLargestLength = 999;
+constexpr int kLargestTimeUnit = 9999;
+constexpr int kManpowerPerUnit = 10;
+constexpr int16_t kLargestManpower = 9999;
+constexpr int kDaysPerWeek = 7;
+constexpr int kLinkFinishStart = 1;
+constexpr int kConstraintAsSoonAsPossible = 0;
+constexpr int kConstraintAsLateAsPossible = 1;
+constexpr int kConstraintMustStartOn = 2;
+constexpr int kConstraintMustFinishOn = 3;
+constexpr int kConstraintStartNoEarlier = 4;
+constexpr int kConstraintStartNoLater = 5;
+constexpr int kConstraintFinishNoEarlier = 6;
+constexpr int kConstraintFinishNoLater = 7;
+constexpr int kWorkResource = 1;
+constexpr int kCalendarNesting = 8;
+
+/// Why reading stopped; thrown nowhere, carried back as the result of each step.
+struct Failure {
+  std::string text;
+};
+
+/// A moment of the document: a day number and the minutes into that day.
+struct Moment {
+  int day = 0;
+  int minutes = 0;
+};
+
+struct Link {
+  long predecessor = 0;
+  int type = kLinkFinishStart;
+  double lag = 0;  ///< tenths of minutes
+  bool crossProject = false;
+};
+
+struct Task {
+  int line = 0;
+  long uid = 0;
+  std::string shownId;
+  std::string name;
+  int level = 1;
+  bool summaryFlag = false;
+  bool summary = false;
+  int parent = -1;  ///< index of the summary the task belongs to, -1 for none
+  bool milestone = false;
+  bool hasDuration = false;
+  double duration = 0;  ///< minutes
+  int durationFormat = 0;
+  bool hasStart = false;
+  Moment start;
+  bool hasFinish = false;
+  Moment finish;
+  bool hasActualStart = false;
+  Moment actualStart;
+  int constraint = kConstraintAsSoonAsPossible;
+  bool hasConstraintDate = false;
+  Moment constraintDate;
+  bool hasDeadline = false;
+  Moment deadline;
+  double percent = 0;
+  bool hasActualDuration = false;
+  double actualDuration = 0;
+  double fixedCost = 0;
+  long calendar = -1;
+  std::vector<Link> links;
+  int job = 0;  ///< job number of a task that is not a summary
+};
+
+struct Resource {
+  long uid = 0;
+  long id = -1;
+  std::string name;
+  double rate = 0;  ///< per hour
+  double work = 0;  ///< minutes, over all assignments
+  int skill = 0;    ///< 1-9 when it became a skill
+};
+
+struct Assignment {
+  long task = 0;
+  long resource = 0;
+  double units = 1;
+};
+
+/// The working time of the chosen calendar and the document's units of work.
+struct WorkTime {
+  double minutesPerDay = kDefaultMinutesPerDay;
+  double minutesPerWeek = kDefaultMinutesPerWeek;
+  int dayStart = 8 * kMinutesPerHour;  ///< a finish at or before it ends the day before
+  int dayEnd = 17 * kMinutesPerHour;   ///< a start at or after it begins the next day
+};
+
+// ---------------------------------------------------------------------------------------
+// Elements and their text.
+
+bool IsElement(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE &&
+         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
+  std::vector<xmlNode*> found;
+  for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
+    if (IsElement(node, name)) {
+      found.push_back(node);
+    }
+  }
+  return found;
+}
+
+xmlNode* Child(xmlNode* parent, const char* name) {
+  for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
+    if (IsElement(node, name)) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+std::string Text(const xmlNode* node) {
+  std::string text;
+  for (const xmlNode* part = node ? node->children : nullptr; part; part = part->next) {
+    if ((part->type == XML_TEXT_NODE || part->type == XML_CDATA_SECTION_NODE) && part->content) {
+      text += reinterpret_cast<const char*>(part->content);
+    }
+  }
+  size_t first = text.find_first_not_of(" \t\r\n");
+  size_t last = text.find_last_not_of(" \t\r\n");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string Place(const xmlNode* node) {
+  return "line " + std::to_string(xmlGetLineNo(node));
+}
+
+Failure BadValue(const xmlNode* node, const std::string& why) {
+  return Failure{Place(node) + ": <" + reinterpret_cast<const char*>(node->name) + "> " + why};
+}
+
+/// The element's text as a number; absent elements leave the value as it is.
+bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failure) {
+  xmlNode* node = Child(parent, name);
+  if (!node) {
+    return true;
+  }
+  std::string text = Text(node);
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') {
+    ++begin;
+  }
+  double parsed = 0;
+  auto [stop, error] = std::from_chars(begin, end, parsed);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(parsed)) {
+    failure = BadValue(node, "is not a number: \"" + text + "\"");
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+bool ReadInteger(xmlNode* parent, const char* name, long& value, Failure& failure) {
+  double number = static_cast<double>(value);
+  if (!ReadNumber(parent, name, number, failure)) {
+    return false;
+  }
+  if (number != std::floor(number) || std::fabs(number) > 1e9) {
+    failure = BadValue(Child(parent, name), "is not a whole number");
+    return false;
+  }
+  value = static_cast<long>(number);
+  return true;
+}
+
+bool ReadInt(xmlNode* parent, const char* name, int& value, Failure& failure) {
+  long number = value;
+  bool read = ReadInteger(parent, name, number, failure);
+  value = static_cast<int>(number);
+  return read;
+}
+
+bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) {
+  xmlNode* node = Child(parent, name);
+  if (!node) {
+    return true;
+  }
+  std::string text = Text(node);
+  if (text == "1" || text == "true") {
+    value = true;
+  } else if (text == "0" || text == "false") {
+    value = false;
+  } else {
+    failure = BadValue(node, "is neither 0 nor 1: \"" + text + "\"");
+    return false;
+  }
+  return true;
+}
+
+bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
+  if (at + count > text.size()) {
+    return false;
+  }
+  value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return false;
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+/// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the
+/// project can hold.
+bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment,
+                Failure& failure) {
+  xmlNode* node = Child(parent, name);
+  if (!node) {
+    return true;
+  }
+  std::string text = Text(node);
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  bool dateRead = ParseDigits(text, 0, 4, year) && text.size() >= 10 && text[4] == '-' &&
+                  ParseDigits(text, 5, 2, month) && text[7] == '-' && ParseDigits(text, 8, 2, day);
+  bool timeRead =
+      text.size() == 10 ||
+      (text.size() >= 16 && text[10] == 'T' && ParseDigits(text, 11, 2, hour) && text[13] == ':' &&
+       ParseDigits(text, 14, 2, minute) && hour <= 24 && minute < 60);
+  if (!dateRead || !timeRead || month < 1 || month > 12 || day < 1 ||
+      day > MonthLength(month, year % 100)) {
+    failure = BadValue(node, "is not a date: \"" + text + "\"");
+    return false;
+  }
+  if (year < kFirstYear || year > kLastYear) {
+    failure = BadValue(node, "is out of range: " + text + " is not from 1977 to 2065");
+    return false;
+  }
+  Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+            static_cast<uint8_t>(year % 100), 0};
+  moment = Moment{DayNumber(date), hour * kMinutesPerHour + minute};
+  present = true;
+  return true;
+}
+
+/// An ISO 8601 duration such as "PT16H0M0S" in minutes; days and weeks count 24 hours a
+/// day.
+bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minutes,
+                  Failure& failure) {
+  xmlNode* node = Child(parent, name);
+  if (!node) {
+    return true;
+  }
+  std::string text = Text(node);
+  size_t at = 0;
+  bool negative = at < text.size() && text[at] == '-';
+  at += negative ? 1 : 0;
+  bool valid = at < text.size() && text[at] == 'P';
+  ++at;
+  bool inTime = false;
+  double total = 0;
+  while (valid && at < text.size()) {
+    if (text[at] == 'T' && !inTime) {
+      inTime = true;
+      ++at;
+      continue;
+    }
+    double amount = 0;
+    auto [stop, error] = std::from_chars(text.data() + at, text.data() + text.size(), amount);
+    if (error != std::errc() || stop == text.data() + text.size() || amount < 0) {
+      valid = false;
+      break;
+    }
+    at = static_cast<size_t>(stop - text.data());
+    char unit = text[at++];
+    double factor = !inTime && unit == 'W'   ? 7.0 * 24 * 60
+                    : !inTime && unit == 'D' ? 24.0 * 60
+                    : inTime && unit == 'H'  ? 60.0
+                    : inTime && unit == 'M'  ? 1.0
+                    : inTime && unit == 'S'  ? 1.0 / 60
+                                             : 0;
+    valid = factor > 0;
+    total += amount * factor;
+  }
+  if (!valid || !std::isfinite(total) || total > 1e9) {
+    failure = BadValue(node, "is not a duration: \"" + text + "\"");
+    return false;
+  }
+  minutes = negative ? -total : total;
+  present = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The reader's state.
+
+struct Reader {
+  const ImportOptions& options;
+  ImportResult& result;
+  Failure failure;
+  WorkTime work;
+  CalendarTables tables;
+  std::vector<Task> tasks;
+  std::map<long, size_t> taskByUid;
+  std::vector<Resource> resources;
+  std::vector<Assignment> assignments;
+
+  void Note(const std::string& text) { result.notes.push_back(text); }
+};
+
+std::string TaskLabel(const Task& task) {
+  std::string label = "task " + (task.shownId.empty() ? std::to_string(task.uid) : task.shownId);
+  bool lossy = false;
+  return label + " \"" + Cp437FromUtf8(task.name, lossy) + "\"";
+}
+
+/// Minutes of the document's work time in one time unit.
+double MinutesPerUnit(const Reader& reader) {
+  return reader.options.weeks ? reader.work.minutesPerWeek : reader.work.minutesPerDay;
+}
+
+const char* UnitName(const Reader& reader) {
+  return reader.options.weeks ? "weeks" : "days";
+}
+
+/// The time unit in which a task starting at the moment begins.
+int StartUnit(const Reader& reader, const Moment& moment) {
+  int day = moment.day + (moment.minutes >= reader.work.dayEnd ? 1 : 0);
+  return UnitOfDay(reader.tables, day);
+}
+
+/// The time unit after the one in which a task finishing at the moment ends.
+int FinishUnit(const Reader& reader, const Moment& moment) {
+  int day = moment.day + (moment.minutes <= reader.work.dayStart ? 0 : 1);
+  return UnitOfDay(reader.tables, day);
+}
+
+// ---------------------------------------------------------------------------------------
+// The project and its calendar.
+
+/// The calendars by UID, for the base calendars of derived ones.
+using Calendars = std::map<long, xmlNode*>;
+
+xmlNode* ChosenCalendar(xmlNode* root, const Calendars& calendars, Failure& failure) {
+  long uid = -1;
+  if (!ReadInteger(root, "CalendarUID", uid, failure)) {
+    return nullptr;
+  }
+  auto found = calendars.find(uid);
+  if (found != calendars.end()) {
+    return found->second;
+  }
+  for (const auto& [id, calendar] : calendars) {
+    if (Text(Child(calendar, "Name")) == "Standard") {
+      return calendar;
+    }
+  }
+  return calendars.empty() ? nullptr : calendars.begin()->second;
+}
+
+/// Minutes of the day since midnight of a time "09:00:00".
+int TimeOfDay(const std::string& text) {
+  int hour = 0;
+  int minute = 0;
+  if (!ParseDigits(text, 0, 2, hour) || !ParseDigits(text, 3, 2, minute)) {
+    return -1;
+  }
+  return hour * kMinutesPerHour + minute;
+}
+
+/// Nonworking days of a calendar: day ranges, first and last day.
+using DayRanges = std::vector<std::pair<int, int>>;
+
+/// One exception period: its days, nonworking ones added to the ranges, working ones noted.
+bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, DayRanges& off) {
+  bool hasFrom = false;
+  bool hasTo = false;
+  Moment from;
+  Moment to;
+  if (!ReadMoment(period, "FromDate", hasFrom, from, reader.failure) ||
+      !ReadMoment(period, "ToDate", hasTo, to, reader.failure)) {
+    return false;
+  }
+  if (!hasFrom) {
+    return true;
+  }
+  int last = !hasTo ? from.day : (to.minutes == 0 && to.day > from.day ? to.day - 1 : to.day);
+  if (working) {
+    reader.Note("calendar, " + Place(holder) + ": working time on days off (" +
+                ShortDateText(dateOfDayNumber(from.day)) + " to " +
+                ShortDateText(dateOfDayNumber(last)) + ") left out");
+    return true;
+  }
+  off.emplace_back(from.day, std::max(from.day, last));
+  return true;
+}
+
+/// The working week and the exceptions of a calendar and of the calendars it derives from.
+bool TakeCalendar(Reader& reader, xmlNode* calendar, const Calendars& calendars, int depth,
+                  DayRanges& off) {
+  long base = -1;
+  if (!ReadInteger(calendar, "BaseCalendarUID", base, reader.failure)) {
+    return false;
+  }
+  auto found = calendars.find(base);
+  if (depth < kCalendarNesting && found != calendars.end() && found->second != calendar &&
+      !TakeCalendar(reader, found->second, calendars, depth + 1, off)) {
+    return false;
+  }
+  ProjectHeader& header = project.header;
+  for (xmlNode* weekDay : Children(Child(calendar, "WeekDays"), "WeekDay")) {
+    int type = 0;
+    bool working = false;
+    if (!ReadInt(weekDay, "DayType", type, reader.failure) ||
+        !ReadFlag(weekDay, "DayWorking", working, reader.failure)) {
+      return false;
+    }
+    if (type >= 1 && type <= kDaysPerWeek) {
+      header.workingDays[type - 1] = working;
+      for (xmlNode* time : Children(Child(weekDay, "WorkingTimes"), "WorkingTime")) {
+        int from = TimeOfDay(Text(Child(time, "FromTime")));
+        int to = TimeOfDay(Text(Child(time, "ToTime")));
+        reader.work.dayStart =
+            from >= 0 ? std::min(reader.work.dayStart, from) : reader.work.dayStart;
+        reader.work.dayEnd = to > 0 ? std::max(reader.work.dayEnd, to) : reader.work.dayEnd;
+      }
+    } else if (type == 0) {
+      xmlNode* period = Child(weekDay, "TimePeriod");
+      if (period && !TakePeriod(reader, weekDay, period, working, off)) {
+        return false;
+      }
+    }
+  }
+  for (xmlNode* exception : Children(Child(calendar, "Exceptions"), "Exception")) {
+    bool working = false;
+    long occurrences = 1;
+    if (!ReadFlag(exception, "DayWorking", working, reader.failure) ||
+        !ReadInteger(exception, "Occurrences", occurrences, reader.failure)) {
+      return false;
+    }
+    if (occurrences > 1) {
+      reader.Note("calendar, " + Place(exception) +
+                  ": a repeating exception is taken for its first period only");
+    }
+    xmlNode* period = Child(exception, "TimePeriod");
+    if (period && !TakePeriod(reader, exception, period, working, off)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsWorkingWeekDay(int day) {
+  return project.header.workingDays[WeekDay(dateOfDayNumber(day))];
+}
+
+/// Whether every working weekday of the seven days from `first` lies within the range.
+bool WholeWeekOff(int first, int last) {
+  for (int day = first; day < first + kDaysPerWeek; ++day) {
+    if (day > last && IsWorkingWeekDay(day)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void AddCalendarDate(Reader& reader, bool week, int day) {
+  ProjectHeader& header = project.header;
+  Date date = dateOfDayNumber(day);
+  const char* what = week ? "week off from " : "holiday ";
+  if (day < DayNumber(header.startDate)) {
+    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
+                " lies before the project start; left out");
+    return;
+  }
+  int16_t& count = week ? header.nonworkingWeekCount : header.holidayCount;
+  if (count == kListLimit) {
+    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
+                " left out; the list holds 24 dates");
+    return;
+  }
+  if (!week && reader.options.weeks) {
+    reader.Note("calendar: holiday " + ShortDateText(date) +
+                " kept, but holidays count only on the Days scale");
+  }
+  InsertDate(week ? header.nonworkingWeeks : header.holidays, count, date);
+}
+
+/// Merged ranges of days off: whole weeks off become nonworking weeks from the first day
+/// off, the other working days off holidays.
+void TakeDaysOff(Reader& reader, DayRanges off) {
+  std::sort(off.begin(), off.end());
+  DayRanges merged;
+  for (const auto& range : off) {
+    if (!merged.empty() && range.first <= merged.back().second + 1) {
+      merged.back().second = std::max(merged.back().second, range.second);
+    } else {
+      merged.push_back(range);
+    }
+  }
+  for (const auto& [first, last] : merged) {
+    for (int day = first; day <= last;) {
+      if (!IsWorkingWeekDay(day)) {
+        ++day;
+      } else if (WholeWeekOff(day, last)) {
+        AddCalendarDate(reader, true, day);
+        day += kDaysPerWeek;
+      } else {
+        AddCalendarDate(reader, false, day);
+        ++day;
+      }
+    }
+  }
+}
+
+bool TakeProject(Reader& reader, xmlNode* root) {
+  ProjectHeader& header = project.header;
+  std::string title = Text(Child(root, "Title"));
+  if (title.empty()) {
+    title = Text(Child(root, "Name"));
+    if (title.size() > 4 && title.substr(title.size() - 4) == ".xml") {
+      title.resize(title.size() - 4);
+    }
+  }
+  SetImportedText(header.title, title, "project", "title", reader.result);
+  SetImportedText(header.leader, Text(Child(root, "Manager")), "project", "manager", reader.result);
+  header.timeScale.Set(reader.options.weeks ? "Weeks" : "Days");
+  header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
+  if (!ReadNumber(root, "MinutesPerDay", reader.work.minutesPerDay, reader.failure) ||
+      !ReadNumber(root, "MinutesPerWeek", reader.work.minutesPerWeek, reader.failure)) {
+    return false;
+  }
+  if (reader.work.minutesPerDay <= 0 || reader.work.minutesPerWeek <= 0) {
+    reader.failure = BadValue(Child(root, "MinutesPerDay"), "must be above 0");
+    return false;
+  }
+  bool hasStart = false;
+  Moment start;
+  if (!ReadMoment(root, "StartDate", hasStart, start, reader.failure)) {
+    return false;
+  }
+  if (!hasStart) {
+    reader.failure = Failure{Place(root) + ": the project has no <StartDate>"};
+    return false;
+  }
+  header.startDate = dateOfDayNumber(start.day);
+  header.revisionDate = project.today;
+  for (bool& working : header.workingDays) {
+    working = false;
+  }
+  header.holidayCount = 0;
+  header.nonworkingWeekCount = 0;
+  Calendars calendars;
+  for (xmlNode* calendar : Children(Child(root, "Calendars"), "Calendar")) {
+    long uid = 0;
+    if (!ReadInteger(calendar, "UID", uid, reader.failure)) {
+      return false;
+    }
+    calendars.emplace(uid, calendar);
+  }
+  xmlNode* calendar = ChosenCalendar(root, calendars, reader.failure);
+  if (!reader.failure.text.empty()) {
+    return false;
+  }
+  DayRanges off;
+  if (calendar && !TakeCalendar(reader, calendar, calendars, 0, off)) {
+    return false;
+  }
+  if (std::none_of(std::begin(header.workingDays), std::end(header.workingDays),
+                   [](bool working) { return working; })) {
+    if (calendar) {
+      reader.Note("calendar: no working weekday; Monday to Friday taken");
+    }
+    for (int day = 1; day <= 5; ++day) {
+      header.workingDays[day] = true;
+    }
+  }
+  TakeDaysOff(reader, off);
+  buildCalendarTables(reader.tables);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tasks.
+
+bool ReadLinks(Reader& reader, xmlNode* node, Task& task) {
+  for (xmlNode* linkNode : Children(node, "PredecessorLink")) {
+    Link link;
+    if (!ReadInteger(linkNode, "PredecessorUID", link.predecessor, reader.failure) ||
+        !ReadInt(linkNode, "Type", link.type, reader.failure) ||
+        !ReadNumber(linkNode, "LinkLag", link.lag, reader.failure) ||
+        !ReadFlag(linkNode, "CrossProject", link.crossProject, reader.failure)) {
+      return false;
+    }
+    task.links.push_back(link);
+  }
+  return true;
+}
+
+bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
+  Failure& f = reader.failure;
+  task.line = static_cast<int>(xmlGetLineNo(node));
+  task.shownId = Text(Child(node, "ID"));
+  task.name = Text(Child(node, "Name"));
+  double percent = 0;
+  if (!ReadInteger(node, "UID", task.uid, f) || !ReadFlag(node, "IsNull", isNull, f) ||
+      !ReadInt(node, "OutlineLevel", task.level, f) ||
+      !ReadFlag(node, "Summary", task.summaryFlag, f) ||
+      !ReadFlag(node, "Milestone", task.milestone, f) ||
+      !ReadDuration(node, "Duration", task.hasDuration, task.duration, f) ||
+      !ReadInt(node, "DurationFormat", task.durationFormat, f) ||
+      !ReadMoment(node, "Start", task.hasStart, task.start, f) ||
+      !ReadMoment(node, "Finish", task.hasFinish, task.finish, f) ||
+      !ReadMoment(node, "ActualStart", task.hasActualStart, task.actualStart, f) ||
+      !ReadInt(node, "ConstraintType", task.constraint, f) ||
+      !ReadMoment(node, "ConstraintDate", task.hasConstraintDate, task.constraintDate, f) ||
+      !ReadMoment(node, "Deadline", task.hasDeadline, task.deadline, f) ||
+      !ReadNumber(node, "PercentComplete", percent, f) ||
+      !ReadDuration(node, "ActualDuration", task.hasActualDuration, task.actualDuration, f) ||
+      !ReadNumber(node, "FixedCost", task.fixedCost, f) ||
+      !ReadInteger(node, "CalendarUID", task.calendar, f) || !ReadLinks(reader, node, task)) {
+    return false;
+  }
+  if (percent < 0 || percent > 100) {
+    f = BadValue(Child(node, "PercentComplete"), "is out of range: not from 0 to 100");
+    return false;
+  }
+  if (task.fixedCost < 0) {
+    f = BadValue(Child(node, "FixedCost"), "is out of range: below 0");
+    return false;
+  }
+  task.percent = percent;
+  return true;
+}
+
+/// The tasks in file order, null tasks left out; summaries are the tasks marked so and
+/// those followed by a task of a deeper outline level. Jobs are numbered in file order.
+bool ReadTasks(Reader& reader, xmlNode* root) {
+  for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
+    Task task;
+    bool isNull = false;
+    if (!ReadTask(reader, node, isNull, task)) {
+      return false;
+    }
+    if (isNull) {
+      continue;
+    }
+    if (!reader.taskByUid.emplace(task.uid, reader.tasks.size()).second) {
+      reader.failure = Failure{"line " + std::to_string(task.line) + ": a second task with UID " +
+                               std::to_string(task.uid)};
+      return false;
+    }
+    reader.tasks.push_back(task);
+  }
+  std::vector<int> open;  // the summaries enclosing the current task, outermost first
+  for (size_t i = 0; i < reader.tasks.size(); ++i) {
+    Task& task = reader.tasks[i];
+    while (!open.empty() && reader.tasks[static_cast<size_t>(open.back())].level >= task.level) {
+      open.pop_back();
+    }
+    task.parent = open.empty() ? -1 : open.back();
+    bool deeperNext = i + 1 < reader.tasks.size() && reader.tasks[i + 1].level > task.level;
+    task.summary = task.summaryFlag || deeperNext;
+    if (task.summary) {
+      open.push_back(static_cast<int>(i));
+    }
+  }
+  int jobs = 0;
+  for (Task& task : reader.tasks) {
+    task.job = task.summary ? 0 : ++jobs;
+  }
+  if (jobs > project.jobCapacity) {
+    reader.failure = Failure{FileErrorMessage(kNoRoomInMemory) + ": " + std::to_string(jobs) +
+                             " tasks, at most " + std::to_string(project.jobCapacity)};
+    return false;
+  }
+  return true;
+}
+
+/// Whether the task lies within the summary, at any depth.
+bool IsWithin(const Reader& reader, int task, int summary) {
+  for (int at = reader.tasks[static_cast<size_t>(task)].parent; at >= 0;
+       at = reader.tasks[static_cast<size_t>(at)].parent) {
+    if (at == summary) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The task and the summaries around it up to (not including) the summary.
+std::vector<int> ChainBelow(const Reader& reader, int task, int summary) {
+  std::vector<int> chain;
+  for (int at = task; at >= 0 && at != summary; at = reader.tasks[static_cast<size_t>(at)].parent) {
+    chain.push_back(at);
+  }
+  return chain;
+}
+
+int TaskIndex(const Reader& reader, long uid) {
+  auto found = reader.taskByUid.find(uid);
+  return found == reader.taskByUid.end() ? -1 : static_cast<int>(found->second);
+}
+
+/// The jobs that begin a task: the task itself, or for a summary the jobs within it that
+/// wait for nothing else within it.
+std::vector<int> Ends(const Reader& reader, int task, bool starts) {
+  const Task& t = reader.tasks[static_cast<size_t>(task)];
+  if (!t.summary) {
+    return {t.job};
+  }
+  std::vector<int> jobs;
+  for (size_t i = 0; i < reader.tasks.size(); ++i) {
+    int leaf = static_cast<int>(i);
+    if (reader.tasks[i].summary || !IsWithin(reader, leaf, task)) {
+      continue;
+    }
+    std::vector<int> chain = ChainBelow(reader, leaf, task);
+    bool linkedInside = false;
+    if (starts) {
+      for (int member : chain) {
+        for (const Link& link : reader.tasks[static_cast<size_t>(member)].links) {
+          int p = TaskIndex(reader, link.predecessor);
+          linkedInside = linkedInside || (p >= 0 && IsWithin(reader, p, task));
+        }
+      }
+    } else {
+      for (size_t j = 0; j < reader.tasks.size() && !linkedInside; ++j) {
+        if (!IsWithin(reader, static_cast<int>(j), task)) {
+          continue;
+        }
+        for (const Link& link : reader.tasks[j].links) {
+          int p = TaskIndex(reader, link.predecessor);
+          linkedInside = linkedInside || std::find(chain.begin(), chain.end(), p) != chain.end();
+        }
+      }
+    }
+    if (!linkedInside) {
+      jobs.push_back(reader.tasks[i].job);
+    }
+  }
+  return jobs;
+}
+
+const char* LinkTypeName(int type) {
+  switch (type) {
+    case 0:
+      return "finish-to-finish";
+    case 2:
+      return "start-to-finish";
+    case 3:
+      return "start-to-start";
+    default:
+      return "unknown";
+  }
+}
+
+/// The prerequisites of every job from the links: a link to or from a summary is handed to
+/// the jobs that begin or end it; other link types become finish-to-start and lags are
+/// left out, each with a note.
+void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
+  for (size_t i = 0; i < reader.tasks.size(); ++i) {
+    const Task& task = reader.tasks[i];
+    std::string label = TaskLabel(task);
+    for (const Link& link : task.links) {
+      int p = TaskIndex(reader, link.predecessor);
+      if (link.crossProject || p < 0) {
+        reader.Note(label + ": link from task UID " + std::to_string(link.predecessor) +
+                    " outside the project left out");
+        continue;
+      }
+      std::string from = TaskLabel(reader.tasks[static_cast<size_t>(p)]);
+      if (IsWithin(reader, static_cast<int>(i), p) || IsWithin(reader, p, static_cast<int>(i))) {
+        reader.Note(label + ": link from " + from + ", which holds it or is held by it, left out");
+        continue;
+      }
+      if (link.type != kLinkFinishStart) {
+        reader.Note(label + ": " + LinkTypeName(link.type) + " link from " + from +
+                    " taken as finish-to-start");
+      }
+      if (link.lag != 0) {
+        reader.Note(label + ": lag of " + NumberText(link.lag / 10 / MinutesPerUnit(reader)) + " " +
+                    UnitName(reader) + " on the link from " + from + " left out");
+      }
+      std::vector<int> before = Ends(reader, p, false);
+      std::vector<int> after = Ends(reader, static_cast<int>(i), true);
+      if (before.empty() || after.empty()) {
+        reader.Note(label + ": link from " + from + " left out; a summary without tasks");
+      }
+      for (int job : after) {
+        for (int prereq : before) {
+          jobs[static_cast<size_t>(job) - 1].prereqs.push_back(prereq);
+        }
+      }
+    }
+  }
+}
+
+/// The length of a task in whole time units: its duration rounded up, or, without one,
+/// the working time from its start to its finish.
+bool TakeLength(Reader& reader, const Task& task, const std::string& label, int& length) {
+  double units = 0;
+  if (task.hasDuration) {
+    bool elapsed = task.durationFormat % 2 == 0 && task.durationFormat >= 4 &&
+                   task.durationFormat != 20 && task.durationFormat <= 44;
+    double perUnit = MinutesPerUnit(reader);
+    if (elapsed) {
+      perUnit = (reader.options.weeks ? kDaysPerWeek : 1) * 24.0 * kMinutesPerHour * kDaysPerWeek /
+                std::max<int>(1, reader.tables.workingDaysPerWeek);
+      reader.Note(label + ": elapsed duration taken as working time");
+    }
+    if (task.duration < 0) {
+      reader.failure =
+          Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
+      return false;
+    }
+    units = task.duration / perUnit;
+  } else if (task.hasStart && task.hasFinish) {
+    units = std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start));
+  }
+  double rounded = std::ceil(units - 1e-9);
+  if (rounded != units && std::fabs(rounded - units) > 1e-9) {
+    reader.Note(label + ": duration of " + NumberText(units) + " " + UnitName(reader) +
+                " rounded up to " + NumberText(rounded));
+  }
+  if (rounded > kLargestLength) {
+    reader.failure =
+        Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
+                NumberText(rounded) + " " + UnitName(reader) + " is out of range (at most 999)"};
+    return false;
+  }
+  length = static_cast<int>(rounded);
+  return true;
+}
+
+/// A time unit for a field of at most four digits; out of range stops the import.
+bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, const char* what,
+                   int unit, int16_t& field) {
+  if (unit < 0 || unit > kLargestTimeUnit) {
+    reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": " + what +
+                             " is out of range (beyond time unit 9999)"};
+    return false;
+  }
+  field = static_cast<int16_t>(unit);
+  return true;
+}
+
+/// The constraint of a task or of the summaries around it, as earliest start or deadline.
+bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+  if (task.constraint == kConstraintAsLateAsPossible) {
+    reader.Note(label + ": \"as late as possible\" left out; the job starts as soon as it can");
+    return true;
+  }
+  if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
+    return true;
+  }
+  const Moment& date = task.constraintDate;
+  switch (task.constraint) {
+    case kConstraintMustStartOn:
+      reader.Note(label + ": \"must start on\" taken as \"start no earlier than\"");
+      [[fallthrough]];
+    case kConstraintStartNoEarlier: {
+      int16_t unit = 0;
+      if (!TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date), unit)) {
+        return false;
+      }
+      job.earliestStart = std::max(job.earliestStart, unit);
+      return true;
+    }
+    case kConstraintFinishNoEarlier: {
+      reader.Note(label +
+                  ": \"finish no earlier than\" taken as a start no earlier than its "
+                  "date less the length");
+      int unit = std::max(0, FinishUnit(reader, date) - job.length);
+      int16_t start = 0;
+      if (!TimeUnitField(reader, task, label, "finish constraint", unit, start)) {
+        return false;
+      }
+      job.earliestStart = std::max(job.earliestStart, start);
+      return true;
+    }
+    case kConstraintMustFinishOn:
+    case kConstraintFinishNoLater:
+      reader.Note(label + ": finish constraint taken as the deadline");
+      return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
+                           job.deadline);
+    case kConstraintStartNoLater:
+      reader.Note(label + ": \"start no later than\" left out");
+      return true;
+    default:
+      reader.Note(label + ": constraint of type " + std::to_string(task.constraint) + " left out");
+      return true;
+  }
+}
+
+/// Progress: percent complete as work done, all of it as a completed job that keeps its
+/// start.
+bool TakeProgress(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+  if (task.percent <= 0) {
+    return true;
+  }
+  if (task.percent >= 100) {
+    job.completed = true;
+    job.workDone = job.length;
+    const Moment& start = task.hasActualStart ? task.actualStart : task.start;
+    return !(task.hasStart || task.hasActualStart) ||
+           TimeUnitField(reader, task, label, "start", StartUnit(reader, start), job.earlyStart);
+  }
+  double done = task.hasActualDuration ? task.actualDuration / MinutesPerUnit(reader)
+                                       : task.percent * job.length / 100;
+  int units = static_cast<int>(std::lround(done));
+  job.workDone = static_cast<int16_t>(std::clamp(units, 0, std::max(0, job.length - 1)));
+  return true;
+}
+
+bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
+  std::set<int> noted;  // summaries whose constraint has been noted
+  for (const Task& task : reader.tasks) {
+    std::string label = TaskLabel(task);
+    if (task.summary) {
+      if (task.fixedCost > 0) {
+        reader.Note(label + ": fixed cost of a summary task left out");
+      }
+      continue;
+    }
+    ImportJob imported;
+    imported.label = label;
+    JobRecord& job = imported.record;
+    SetImportedText(job.name, task.name, label, "name", reader.result);
+    int length = 0;
+    if (!TakeLength(reader, task, label, length)) {
+      return false;
+    }
+    job.length = static_cast<int16_t>(length);
+    job.milestoneAtEnd = task.milestone;
+    for (int at = static_cast<int>(&task - reader.tasks.data()); at >= 0;
+         at = reader.tasks[static_cast<size_t>(at)].parent) {
+      const Task& holder = reader.tasks[static_cast<size_t>(at)];
+      // A summary's constraint holds for every task within it; its notes are given once.
+      size_t notesBefore = reader.result.notes.size();
+      if (!TakeConstraint(reader, holder, TaskLabel(holder), job)) {
+        return false;
+      }
+      if (holder.summary && !noted.insert(at).second) {
+        reader.result.notes.resize(notesBefore);
+      }
+    }
+    if (task.hasDeadline && !TimeUnitField(reader, task, label, "deadline",
+                                           FinishUnit(reader, task.deadline), job.deadline)) {
+      return false;
+    }
+    if (task.calendar >= 0) {
+      reader.Note(label + ": calendar of its own left out; the project's calendar counts");
+    }
+    if (!TakeProgress(reader, task, label, job)) {
+      return false;
+    }
+    jobs.push_back(imported);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Resources and assignments.
+
+bool ReadResources(Reader& reader, xmlNode* root) {
+  Failure& f = reader.failure;
+  for (xmlNode* node : Children(Child(root, "Resources"), "Resource")) {
+    Resource resource;
+    int type = kWorkResource;
+    if (!ReadInteger(node, "UID", resource.uid, f) || !ReadInteger(node, "ID", resource.id, f) ||
+        !ReadInt(node, "Type", type, f) || !ReadNumber(node, "StandardRate", resource.rate, f)) {
+      return false;
+    }
+    resource.name = Text(Child(node, "Name"));
+    if (resource.rate < 0) {
+      f = BadValue(Child(node, "StandardRate"), "is out of range: below 0");
+      return false;
+    }
+    bool lossy = false;
+    if (type != kWorkResource) {
+      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
+                  "\": not a work resource; left out with its assignments");
+      continue;
+    }
+    reader.resources.push_back(resource);
+  }
+  for (xmlNode* node : Children(Child(root, "Assignments"), "Assignment")) {
+    Assignment assignment;
+    bool hasWork = false;
+    double work = 0;
+    if (!ReadInteger(node, "TaskUID", assignment.task, f) ||
+        !ReadInteger(node, "ResourceUID", assignment.resource, f) ||
+        !ReadNumber(node, "Units", assignment.units, f) ||
+        !ReadDuration(node, "Work", hasWork, work, f)) {
+      return false;
+    }
+    if (assignment.units < 0) {
+      f = BadValue(Child(node, "Units"), "is out of range: below 0");
+      return false;
+    }
+    int task = TaskIndex(reader, assignment.task);
+    for (Resource& resource : reader.resources) {
+      if (resource.uid == assignment.resource && task >= 0) {
+        resource.work += hasWork ? work : 0;
+      }
+    }
+    reader.assignments.push_back(assignment);
+  }
+  return true;
+}
+
+/// Up to nine resources with the most work become skills: numbered by their IDs when those
+/// are nine or fewer different numbers from 1 to 9, else in file order.
+void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
+  for (Resource& resource : reader.resources) {
+    if (resource.work > 0) {
+      continue;
+    }
+    for (const Assignment& assignment : reader.assignments) {
+      int task = TaskIndex(reader, assignment.task);
+      if (assignment.resource == resource.uid && task >= 0 &&
+          !reader.tasks[static_cast<size_t>(task)].summary) {
+        resource.work += assignment.units *
+                         jobs[static_cast<size_t>(reader.tasks[static_cast<size_t>(task)].job) - 1]
+                             .record.length;
+      }
+    }
+  }
+  std::vector<size_t> order(reader.resources.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return reader.resources[a].work > reader.resources[b].work;
+  });
+  std::vector<size_t> chosen;
+  bool lossy = false;
+  for (size_t i = 0; i < order.size(); ++i) {
+    Resource& resource = reader.resources[order[i]];
+    if (resource.name.empty() && resource.work <= 0) {
+      continue;  // an empty placeholder resource carries nothing
+    }
+    if (chosen.size() == kSkillCount) {
+      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
+                  "\": left out with its assignments; there are nine skills");
+      continue;
+    }
+    chosen.push_back(order[i]);
+  }
+  std::sort(chosen.begin(), chosen.end());
+  std::set<long> ids;
+  for (size_t i : chosen) {
+    long id = reader.resources[i].id;
+    if (id >= 1 && id <= kSkillCount) {
+      ids.insert(id);
+    }
+  }
+  bool byId = ids.size() == chosen.size();
+  for (size_t k = 0; k < chosen.size(); ++k) {
+    Resource& resource = reader.resources[chosen[k]];
+    resource.skill = byId ? static_cast<int>(resource.id) : static_cast<int>(k) + 1;
+  }
+}
+
+void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
+  ChooseSkills(reader, jobs);
+  ProjectHeader& header = project.header;
+  double hours = MinutesPerUnit(reader) / kMinutesPerHour;
+  std::vector<double> salaries;
+  for (const Resource& resource : reader.resources) {
+    if (resource.skill > 0) {
+      salaries.push_back(resource.rate * hours);
+    }
+  }
+  header.manpowerCostScale = ChooseCostScale(salaries, 0);
+  header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
+  bool lossy = false;
+  for (const Resource& resource : reader.resources) {
+    if (resource.skill == 0) {
+      continue;
+    }
+    SkillRecord& skill = header.skills[resource.skill];
+    std::string label = "resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"";
+    SetImportedText(skill.title, resource.name, label, "name", reader.result);
+    skill.salary = ScaledAmount(resource.rate * hours, header.manpowerCostScale, label, "salary",
+                                reader.result);
+  }
+  for (const Assignment& assignment : reader.assignments) {
+    int task = TaskIndex(reader, assignment.task);
+    auto resource = std::find_if(reader.resources.begin(), reader.resources.end(),
+                                 [&](const Resource& r) { return r.uid == assignment.resource; });
+    if (task < 0 || resource == reader.resources.end() || resource->skill == 0) {
+      continue;  // noted with the resource, or an assignment without a resource
+    }
+    const Task& t = reader.tasks[static_cast<size_t>(task)];
+    if (t.summary) {
+      reader.Note(TaskLabel(t) + ": assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
+                  "\" to a summary task left out");
+      continue;
+    }
+    ImportJob& job = jobs[static_cast<size_t>(t.job) - 1];
+    double tenths = assignment.units * kManpowerPerUnit;
+    int16_t& manpower = job.record.manpower[resource->skill - 1];
+    double total = manpower + std::round(tenths);
+    if (std::fabs(std::round(tenths) - tenths) > 1e-6) {
+      reader.Note(job.label + ": manpower of " + NumberText(tenths / kManpowerPerUnit) +
+                  " rounded to tenths");
+    }
+    if (total > kLargestManpower) {
+      reader.Note(job.label + ": manpower above 999.9 held at 999.9");
+      total = kLargestManpower;
+    }
+    manpower = static_cast<int16_t>(total);
+  }
+}
+
+void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
+  std::vector<double> costs;
+  for (const Task& task : reader.tasks) {
+    if (!task.summary) {
+      costs.push_back(task.fixedCost);
+    }
+  }
+  ProjectHeader& header = project.header;
+  header.directCostScale = ChooseCostScale(costs, 3);
+  header.directCostUnit.Set(CostUnitText(header.directCostScale));
+  for (const Task& task : reader.tasks) {
+    if (!task.summary) {
+      ImportJob& job = jobs[static_cast<size_t>(task.job) - 1];
+      job.record.directCost = ScaledAmount(task.fixedCost, header.directCostScale, job.label,
+                                           "fixed cost", reader.result);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The document.
+
+struct DocumentDeleter {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct ContextDeleter {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+/// The parsed document, or the parser's complaint with its line. Network access, entity
+/// expansion and document type declarations are refused.
+std::unique_ptr<xmlDoc, DocumentDeleter> Parse(std::string_view document, Failure& failure) {
+  std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
+  if (!context || document.size() > static_cast<size_t>(INT32_MAX)) {
+    failure = Failure{"not an XML document: too large"};
+    return nullptr;
+  }
+  std::unique_ptr<xmlDoc, DocumentDeleter> doc(
+      xmlCtxtReadMemory(context.get(), document.data(), static_cast<int>(document.size()), nullptr,
+                        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!doc) {
+    const xmlError* error = xmlCtxtGetLastError(context.get());
+    std::string message = error && error->message ? error->message : "unreadable";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+      message.pop_back();
+    }
+    failure = Failure{"not an XML document: line " + std::to_string(error ? error->line : 0) +
+                      ": " + message};
+    return nullptr;
+  }
+  if (doc->intSubset || doc->extSubset) {
+    failure = Failure{"not an MSPDI document: it has a document type declaration"};
+    return nullptr;
+  }
+  return doc;
+}
+
+bool ReadDocument(Reader& reader, std::string_view document) {
+  auto doc = Parse(document, reader.failure);
+  if (!doc) {
+    return false;
+  }
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  bool inNamespace =
+      root &&
+      (!root->ns || xmlStrcmp(root->ns->href, reinterpret_cast<const xmlChar*>(kNamespace)) == 0);
+  if (!root || !IsElement(root, "Project") || !inNamespace) {
+    reader.failure = Failure{"not an MSPDI document: the root element is not <Project> of " +
+                             std::string(kNamespace)};
+    return false;
+  }
+  std::vector<ImportJob> jobs;
+  if (!TakeProject(reader, root) || !ReadTasks(reader, root) || !TakeJobs(reader, jobs) ||
+      !ReadResources(reader, root)) {
+    return false;
+  }
+  TakeLinks(reader, jobs);
+  TakeSkills(reader, jobs);
+  TakeCosts(reader, jobs);
+  if (!StoreImportedJobs(jobs, reader.result)) {
+    reader.failure = Failure{reader.result.error};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
+  result = ImportResult{};
+  NewProject();
+  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}};
+  if (!ReadDocument(reader, document)) {
+    NewProject();
+    result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,147 @@
+// Texts and amounts of imported plans: UTF-8 taken into code page 437, texts fitted into
+// their fields, and costs fitted into the four digits of the project's cost units.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "exchange/import_model.h"
+
+namespace {
+
+constexpr int16_t kLargestAmount = 9999;
+constexpr char kMissingLetter = '?';
+
+/// The code page 437 byte of each Unicode character it holds; a blank stands for itself,
+/// not for the 00h that also shows as one.
+const std::map<char32_t, uint8_t>& Cp437Bytes() {
+  static const std::map<char32_t, uint8_t> bytes = [] {
+    std::map<char32_t, uint8_t> table;
+    for (int b = 255; b >= 1; --b) {
+      table[Cp437ToUnicode(static_cast<uint8_t>(b))] = static_cast<uint8_t>(b);
+    }
+    return table;
+  }();
+  return bytes;
+}
+
+/// Decodes one UTF-8 character at text[at]; false for a malformed or overlong sequence,
+/// which then counts as one byte.
+bool DecodeUtf8(std::string_view text, size_t& at, char32_t& ch) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  uint8_t lead = byte(at);
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  if (extra < 0 || at + static_cast<size_t>(extra) >= text.size()) {
+    ++at;
+    return false;
+  }
+  char32_t value = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
+  for (int i = 1; i <= extra; ++i) {
+    uint8_t next = byte(at + static_cast<size_t>(i));
+    if ((next >> 6) != 0x2) {
+      ++at;
+      return false;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  at += static_cast<size_t>(extra) + 1;
+  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return false;
+  }
+  ch = value;
+  return true;
+}
+
+}  // namespace
+
+std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
+  std::string text;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    char32_t ch = 0;
+    if (!DecodeUtf8(utf8, at, ch)) {
+      text.push_back(kMissingLetter);
+      lossy = true;
+    } else if (ch < 0x20 || ch == 0x7F) {
+      text.push_back(' ');
+      lossy = true;
+    } else {
+      auto found = Cp437Bytes().find(ch);
+      lossy = lossy || found == Cp437Bytes().end();
+      text.push_back(found == Cp437Bytes().end() ? kMissingLetter
+                                                 : static_cast<char>(found->second));
+    }
+  }
+  return text;
+}
+
+void NoteText(const std::string& label, const char* what, size_t length, size_t room, bool lossy,
+              ImportResult& result) {
+  if (length > room) {
+    result.notes.push_back(label + ": " + what + " cut to " + std::to_string(room) + " characters");
+  }
+  if (lossy) {
+    result.notes.push_back(label + ": " + what +
+                           " has letters code page 437 lacks; each became \"?\"");
+  }
+}
+
+int16_t ChooseCostScale(const std::vector<double>& amounts, int16_t fallback) {
+  double largest = 0;
+  for (double amount : amounts) {
+    largest = std::fmax(largest, amount);
+  }
+  if (largest <= 0) {
+    return fallback;
+  }
+  for (int16_t scale : {int16_t{0}, int16_t{3}}) {
+    if (std::round(largest / std::pow(10.0, scale)) <= kLargestAmount) {
+      return scale;
+    }
+  }
+  return 6;
+}
+
+int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, const char* what,
+                     ImportResult& result) {
+  double scaled = amount / std::pow(10.0, scale);
+  double rounded = std::round(scaled);
+  if (!(rounded >= 0)) {
+    rounded = 0;
+  }
+  if (rounded > kLargestAmount) {
+    rounded = kLargestAmount;
+  }
+  if (std::fabs(rounded - scaled) > 1e-6) {
+    result.notes.push_back(label + ": " + what + " of " + NumberText(scaled) + " " +
+                           CostUnitText(scale) + " taken as " + NumberText(rounded));
+  }
+  return static_cast<int16_t>(rounded);
+}
+
+std::string NumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string shown(text);
+  while (shown.back() == '0') {
+    shown.pop_back();
+  }
+  if (shown.back() == '.') {
+    shown.pop_back();
+  }
+  return shown;
+}
+
+std::string CostUnitText(int16_t scale) {
+  std::string unit = scale == 3 ? "K" : scale == 6 ? "M" : "";
+  return (unit + project.currencySymbol.Str()).substr(0, 2);
+}
