@@ -9,12 +9,15 @@ int main(int argc, char** argv) {
   if (!outcome.startProgram) {
     return outcome.exitStatus;
   }
+  if (!EnterStartDirectory(outcome, CommandStreams{})) {
+    return 1;
+  }
   TerminalPlatform terminal;
   if (!terminal.Open()) {
     return 1;
   }
   SetActivePlatform(&terminal);
-  RunProgram();
+  RunProgram(outcome.projectFile);
   terminal.Close();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/platform.h"
 #include "toolkit/toolkit.h"
 #include "cli/commands.h"
 
@@ -24,6 +25,42 @@ CommandLineOutcome Finished(int exitStatus) {
   CommandLineOutcome outcome;
   outcome.exitStatus = exitStatus;
   return outcome;
+}
+
+/// The name as DOS writes it, in upper case.
+std::string DosSpelling(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return static_cast<char>(UpCase(static_cast<uint8_t>(c))); });
+  return name;
+}
+
+/// Whether name is a project file name, NAME.DAT with NAME of up to 8 characters, in
+/// either case.
+bool IsProjectFileName(const std::string& name) {
+  return ValidShortName(name) && DosSpelling(name).ends_with(".DAT");
+}
+
+/// The start in the directory, or in the directory of the project file, the path names.
+CommandLineOutcome StartingPlace(const std::string& path, const CommandStreams& streams) {
+  CommandLineOutcome outcome;
+  outcome.startProgram = true;
+  HostEntryKind kind = HostEntryKindOf(path);
+  if (kind == HostEntryKind::directory) {
+    outcome.startDirectory = path;
+    return outcome;
+  }
+  size_t slash = path.find_last_of('/');
+  std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (kind == HostEntryKind::regularFile && IsProjectFileName(fileName)) {
+    outcome.startDirectory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    outcome.projectFile = DosSpelling(fileName);
+    return outcome;
+  }
+  if (kind == HostEntryKind::missing) {
+    return Finished(UsageError(streams, "", "'" + path + "': no such directory or project file"));
+  }
+  return Finished(UsageError(
+      streams, "", "'" + path + "' is neither a directory nor a project file (NAME.DAT)"));
 }
 
 }  // namespace
@@ -72,6 +109,18 @@ CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& s
     return Finished(
         command->run(CommandArguments{argc - scan.nextIndex, argv + scan.nextIndex}, streams));
   }
-  return Finished(
-      UsageError(streams, "", "'" + operand + "' is neither a command nor a directory"));
+  if (scan.nextIndex + 1 < argc) {
+    return Finished(UsageError(
+        streams, "", "unexpected argument '" + std::string(argv[scan.nextIndex + 1]) + "'"));
+  }
+  return StartingPlace(operand, streams);
+}
+
+bool EnterStartDirectory(const CommandLineOutcome& outcome, const CommandStreams& streams) {
+  std::string problem;
+  if (outcome.startDirectory.empty() || EnterHostDirectory(outcome.startDirectory, problem)) {
+    return true;
+  }
+  WriteText(streams.err, "ztk: " + outcome.startDirectory + ": " + problem + "\n");
+  return false;
 }

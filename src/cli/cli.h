@@ -32,10 +32,14 @@ struct CommandLineOutcome {
   bool startProgram = false;   ///< take over the terminal and run the program
   int exitStatus = 0;          ///< the program's exit status when it does not start
   std::string startDirectory;  ///< directory to start in; empty: the current one
-  std::string projectFile;     ///< file to load once the start-up form is left; empty: none
+  std::string projectFile;     ///< file to load once the start-up form is left ("PLAN.DAT"),
+                               ///< found in the start directory; empty: none
 };
 
 /// Reads the program's arguments. --help, --version, a batch command and a faulty
 /// argument are dealt with here, to the end, and give the exit status; otherwise the
 /// outcome says where the program starts.
 CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& streams);
+/// Makes the outcome's start directory the working directory, as if the program had been
+/// started there; false, with the reason on streams.err, when that is not possible.
+bool EnterStartDirectory(const CommandLineOutcome& outcome, const CommandStreams& streams);

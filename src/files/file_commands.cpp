@@ -302,18 +302,12 @@ void PickFile(FileCommandMode mode, PickedFileName& name) {
   }
 }
 
-void FileCommand(FileCommandMode mode) {
-  static_cast<void>(FileErrorNumber(0));  // a failure left from before is not this one's
-  project.fileError = 0;
-  PickedFileName name;
-  PickFile(mode, name);
-  if (project.fileError != 0) {
-    ShowFileError(project.fileError);
-    return;
-  }
-  if (mode == deleteMode || name.Empty()) {
-    return;
-  }
+namespace {
+
+/// Loads or saves the file the picker gave ("PLAN.DAT") in the data directory; on success
+/// it becomes projectFileName (a loaded backup under its ".DAT" name), a failure is left
+/// in fileError and the pending error.
+void ReadOrWriteFile(FileCommandMode mode, const PickedFileName& name) {
   std::string fullName = project.dataPath.Str();
   if (DosVersion2()) {
     int status = EnterDataDirectory();
@@ -339,6 +333,31 @@ void FileCommand(FileCommandMode mode) {
     ShowFileError(status);
   }
   LeaveDataDirectory();
+}
+
+}  // namespace
+
+void FileCommand(FileCommandMode mode) {
+  static_cast<void>(FileErrorNumber(0));  // a failure left from before is not this one's
+  project.fileError = 0;
+  PickedFileName name;
+  PickFile(mode, name);
+  if (project.fileError != 0) {
+    ShowFileError(project.fileError);
+    return;
+  }
+  if (mode == deleteMode || name.Empty()) {
+    return;
+  }
+  ReadOrWriteFile(mode, name);
+}
+
+void LoadNamedFile(std::string_view fileName) {
+  static_cast<void>(FileErrorNumber(0));  // a failure left from before is not this one's
+  project.fileError = 0;
+  PickedFileName name;
+  name.Set(fileName);
+  ReadOrWriteFile(loadMode, name);
 }
 
 void LoadCommand() {

@@ -89,6 +89,8 @@ void SaveCommand();
 void DeleteCommand();
 /// Picks a file in the mode and loads or saves it; delete mode deletes while picking.
 void FileCommand(FileCommandMode mode);
+/// Loads the file ("PLAN.DAT") of the data directory as Load does once it is picked.
+void LoadNamedFile(std::string_view fileName);
 /// The file picker, page by page: name is the chosen file ("PLAN.DAT"), or empty for
 /// "[None]". fileError is 0 unless listing or deleting failed.
 void PickFile(FileCommandMode mode, PickedFileName& name);

@@ -300,20 +300,6 @@ bool NameCharacter(char c) {
          NameSymbol(c);
 }
 
-/// True for a name of 1 to 8 name characters with an optional extension of 1 to 3.
-bool ValidShortName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3 ||
-      (dot != std::string_view::npos && extension.empty())) {
-    return false;
-  }
-  return std::all_of(base.begin(), base.end(), NameCharacter) &&
-         std::all_of(extension.begin(), extension.end(), NameCharacter);
-}
-
 /// True when the entry of the directory is a regular file that may be read: a symbolic
 /// link counts only when it leads to a regular file inside the start directory.
 bool ListableFile(const std::string& hostPath) {
@@ -392,6 +378,19 @@ int OpenRegularFile(const std::string& hostPath, int flags) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+bool ValidShortName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3 ||
+      (dot != std::string_view::npos && extension.empty())) {
+    return false;
+  }
+  return std::all_of(base.begin(), base.end(), NameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), NameCharacter);
 }
 
 void SetStartDirectory(const std::string& hostPath) {

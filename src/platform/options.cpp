@@ -1,9 +1,14 @@
 // Option scanning over getopt_long, whose state is global: each scan starts the C
 // library's scanner afresh and asks it for silence, so that one scan never sees what is
-// left of another and the messages are the caller's.
+// left of another and the messages are the caller's. The paths of the command line are
+// looked at with stat and entered with chdir.
 #include "platform/options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,4 +64,24 @@ int NextOption(OptionScan& scan) {
     return code == '?' ? kUnknownOption : kMissingArgument;
   }
   return code == -1 ? kOptionsEnd : code;
+}
+
+HostEntryKind HostEntryKindOf(const std::string& hostPath) {
+  struct stat status {};
+  if (stat(hostPath.c_str(), &status) != 0) {
+    return HostEntryKind::missing;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return HostEntryKind::directory;
+  }
+  return S_ISREG(status.st_mode) ? HostEntryKind::regularFile : HostEntryKind::other;
+}
+
+bool EnterHostDirectory(const std::string& hostPath, std::string& problem) {
+  if (chdir(hostPath.c_str()) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  problem.clear();
+  return true;
 }

@@ -1,6 +1,8 @@
 // Command-line option scanning for the program's arguments and those of its batch
 // commands: a thin layer over getopt_long that keeps the C library's scanner state out
 // of the callers and reports unknown options and missing arguments instead of printing.
+// Also what a path named on the command line is, and entering the directory the program
+// is to start in.
 //
 // Called by the command line (cli/) only.
 #pragma once
@@ -32,6 +34,19 @@ struct OptionScan {
 constexpr int kOptionsEnd = -1;        ///< no options left; operands start at nextIndex
 constexpr int kUnknownOption = '?';    ///< an option not in the lists (see offending)
 constexpr int kMissingArgument = ':';  ///< an option without its argument (see offending)
+
+/// What a path named on the command line leads to.
+enum class HostEntryKind {
+  missing,      ///< nothing of that name, or a path that cannot be followed
+  directory,    ///< a directory (or a symbolic link to one)
+  regularFile,  ///< a regular file (or a symbolic link to one)
+  other,        ///< a device, pipe or socket
+};
+
+HostEntryKind HostEntryKindOf(const std::string& hostPath);
+/// Makes the directory the process's working directory, as if the program had been
+/// started there. False with the system's reason in problem when that is not possible.
+[[nodiscard]] bool EnterHostDirectory(const std::string& hostPath, std::string& problem);
 
 /// A scan of argv from argv[1] on.
 OptionScan StartOptionScan(int argc, char** argv, const char* shortOptions,

@@ -184,6 +184,9 @@ void DiscardTemporaryFile(TemporaryFile& temp);
 /// case; missing ones take the upper-case name.
 [[nodiscard]] bool ResolveDosName(std::string_view dosName, std::string& hostPath);
 
+/// True for a DOS file name: 1 to 8 name characters, optionally a dot and 1 to 3 more.
+bool ValidShortName(std::string_view name);
+
 /// The file class of a POSIX errno value.
 int FileClassOfErrno(int err);
 

@@ -353,6 +353,16 @@ void CarryOutMainChoice() {
   }
 }
 
+/// Loads the project file named at start, which lies in the start directory: the root of
+/// every drive. The data path becomes the root of its drive, so that the file is the one
+/// Save writes back and the file pickers list its neighbours.
+void LoadStartFile() {
+  std::string root = project.dataPath.Str().substr(0, 2) + "\\";
+  project.dataPath.Set(CheckPath(root) ? root : "B:\\");
+  LoadNamedFile(shell.startFile.View());
+  shell.startFile.Clear();
+}
+
 /// The Modify menu: "Schedule" hands over to the job schedule and comes back to this
 /// menu afterwards; "Quit" goes back to the main menu.
 void RunModifyMenu() {
@@ -409,6 +419,9 @@ void RunShell() {
     ShowStartupHelp();
     RunStartup();
     toolkit.errorText.Clear();
+    if (!shell.exitRequested && !shell.startFile.Empty()) {
+      LoadStartFile();
+    }
   }
   do {
     shell.leaveShell = false;
@@ -427,7 +440,8 @@ void RunShell() {
   } while (!shell.leaveShell && !shell.exitRequested);
 }
 
-void RunProgram() {
+void RunProgram(std::string_view startFile) {
+  shell.startFile.Set(startFile);
   StartToolkit();
   // Should the terminal go away, the unsaved project is kept before the program ends.
   SetEndOfInputHook(KeepUnsavedWork);

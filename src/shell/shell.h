@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/files.h"
+
 struct ShellState {
   int16_t mainChoice = 0;      ///< current main-menu slot, kept while another module runs
   bool exitRequested = false;  ///< the user left the program
   bool leaveShell = false;     ///< hand over to the job schedule or the reports
   bool inModifyMenu = false;   ///< the Modify menu is shown instead of the main menu
   int16_t modifyChoice = 0;    ///< current Modify-menu slot
+  PickedFileName startFile;    ///< project file to load once the start-up form is left
 };
 
 extern ShellState shell;
@@ -22,8 +25,9 @@ extern ShellState shell;
 void ResetShell();
 
 /// The program body: starts the toolkit and the modules and alternates between the shell
-/// and the large modules until the user leaves the program.
-void RunProgram();
+/// and the large modules until the user leaves the program. A startFile ("PLAN.DAT",
+/// in the start directory) is loaded as Load does once the start-up form is left.
+void RunProgram(std::string_view startFile = {});
 /// Runs the shell until it hands over to another module (shell.mainChoice tells which)
 /// or the user leaves the program.
 void RunShell();

@@ -1,6 +1,9 @@
 // The program's options, the dispatch to batch commands and the usage errors, read back
 // from the streams the command line writes to.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -124,6 +127,98 @@ TEST(CommandLine, EveryCommandAnswersHelp) {
         << command.name << ": " << run.out;
     EXPECT_EQ(run.err, "") << command.name;
   }
+}
+
+/// A scratch directory with a project file, a text file and a subdirectory.
+class StartingPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path() / "ztk-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::filesystem::create_directory(dir + "/plans");
+    std::ofstream(dir + "/plan.dat") << "x";
+    std::ofstream(dir + "/PLAN.BAK") << "x";
+    std::ofstream(dir + "/notes.txt") << "x";
+    std::ofstream(dir + "/LONGNAME1.DAT") << "x";
+    std::filesystem::create_directory(dir + "/FOLDER.DAT");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string dir;
+};
+
+TEST_F(StartingPlaceTest, ADirectoryOrAProjectFileIsWhereTheProgramStarts) {
+  struct Case {
+    std::string argument;
+    std::string startDirectory;
+    std::string projectFile;
+  };
+  const std::vector<Case> cases = {
+      {dir + "/plans", dir + "/plans", ""},
+      {dir + "/plans/", dir + "/plans/", ""},
+      {dir + "/FOLDER.DAT", dir + "/FOLDER.DAT", ""},  // a directory, whatever its name
+      {dir + "/plan.dat", dir + "/", "PLAN.DAT"},
+      {dir + "/plans/../plan.dat", dir + "/plans/../", "PLAN.DAT"},
+  };
+  for (const Case& c : cases) {
+    CommandLineRun run = RunWith({c.argument});
+    EXPECT_TRUE(run.outcome.startProgram) << c.argument << ": " << run.err;
+    EXPECT_EQ(run.outcome.startDirectory, c.startDirectory) << c.argument;
+    EXPECT_EQ(run.outcome.projectFile, c.projectFile) << c.argument;
+    EXPECT_EQ(run.out + run.err, "") << c.argument;
+  }
+}
+
+TEST_F(StartingPlaceTest, AProjectFileInTheCurrentDirectory) {
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  CommandLineRun run = RunWith({"plan.dat"});
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(run.outcome.startProgram);
+  EXPECT_EQ(run.outcome.startDirectory, ".");
+  EXPECT_EQ(run.outcome.projectFile, "PLAN.DAT");
+}
+
+TEST_F(StartingPlaceTest, AnythingElseIsNamedAndRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{dir + "/nowhere"}, "'" + dir + "/nowhere': no such directory or project file"},
+      {{dir + "/MISSING.DAT"}, "'" + dir + "/MISSING.DAT': no such directory or project file"},
+      {{dir + "/notes.txt"}, "'" + dir + "/notes.txt' is neither a directory nor a project file"},
+      {{dir + "/PLAN.BAK"}, "'" + dir + "/PLAN.BAK' is neither a directory nor a project file"},
+      {{dir + "/LONGNAME1.DAT"},
+       "'" + dir + "/LONGNAME1.DAT' is neither a directory nor a project file"},
+      {{"/dev/null"}, "'/dev/null' is neither a directory nor a project file"},
+      {{dir + "/plans", dir}, "unexpected argument '" + dir + "'"},
+  };
+  for (const Case& c : cases) {
+    CommandLineRun run = RunWith(c.arguments);
+    EXPECT_FALSE(run.outcome.startProgram) << c.arguments[0];
+    EXPECT_EQ(run.outcome.exitStatus, kExitUsage) << c.arguments[0];
+    EXPECT_TRUE(run.err.starts_with("ztk: " + c.message)) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'ztk --help' for more information.\n")) << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments[0];
+  }
+}
+
+TEST_F(StartingPlaceTest, EnteringTheStartDirectory) {
+  std::filesystem::path before = std::filesystem::current_path();
+  CommandLineOutcome outcome;
+  outcome.startDirectory = dir + "/plans";
+  CommandStreams streams{.out = std::tmpfile(), .err = std::tmpfile()};
+  EXPECT_TRUE(EnterStartDirectory(outcome, streams));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir + "/plans"));
+  std::filesystem::current_path(before);
+
+  outcome.startDirectory = dir + "/notes.txt";
+  EXPECT_FALSE(EnterStartDirectory(outcome, streams));
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_EQ(ReadBack(streams.err), "ztk: " + dir + "/notes.txt: Not a directory\n");
+  std::fclose(streams.out);
 }
 
 }  // namespace
