@@ -180,10 +180,78 @@ void TidyLoadedHeader(ProjectHeader& header) {
   header.projectLoaded = true;
 }
 
-bool HeaderIsAcceptable(const ProjectHeader& header) {
+/// The largest value a field typed with four digits can hold.
+constexpr int16_t kMostTyped = 9999;
+/// The largest job length: the job form takes three digits.
+constexpr int16_t kLongestJob = 999;
+
+bool InRange(int16_t value, int16_t low, int16_t high) {
+  return value >= low && value <= high;
+}
+
+/// The text fields of record 0, each at its offset with its room.
+bool HeaderTextsAreClean(const uint8_t* record) {
+  const size_t texts[][2] = {{kTitleAt, 30},         {kLeaderAt, 24},
+                             {kTimeScaleAt, 10},     {kManUnitNameAt, 13},
+                             {kDirectCostUnitAt, 2}, {kManpowerCostUnitAt, 2}};
+  for (const auto& [at, room] : texts) {
+    if (!StoredStringIsClean(record, at, room)) {
+      return false;
+    }
+  }
+  for (int k = 0; k < kSkillCount; ++k) {
+    if (!StoredStringIsClean(record,
+                             kSkillsAt + kSkillSize * static_cast<size_t>(k) + kSkillTitleAt, 20)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HeaderBooleansAreClean(const uint8_t* record) {
+  bool clean = StoredBoolIsClean(record, kFindCriticalPathAt);
+  for (size_t day = 0; day < 7; ++day) {
+    clean = clean && StoredBoolIsClean(record, kWorkingDaysAt + day);
+  }
+  return clean;
+}
+
+bool DatesAreReal(const Date (&dates)[kListLimit + 1], int16_t count) {
+  for (int k = 1; k <= count; ++k) {
+    if (!IsCalendarDate(dates[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The values the editors of the project description, skills and calendar can give.
+bool HeaderValuesAreEditable(const ProjectHeader& header) {
+  bool anyWorkingDay = false;
+  for (bool working : header.workingDays) {
+    anyWorkingDay = anyWorkingDay || working;
+  }
+  bool salaries = true;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    salaries = salaries && InRange(header.skills[k].salary, 0, kMostTyped);
+  }
+  auto isScale = [](int16_t scale) { return scale == 0 || scale == 3 || scale == 6; };
+  return anyWorkingDay && salaries && (header.timeScale == "Days" || header.timeScale == "Weeks") &&
+         isScale(header.directCostScale) && isScale(header.manpowerCostScale) &&
+         InRange(header.slipDate, 0, kMostTyped) && IsCalendarDate(header.startDate) &&
+         IsCalendarDate(header.dateStamp) && IsCalendarDate(header.revisionDate) &&
+         DatesAreReal(header.holidays, header.holidayCount) &&
+         DatesAreReal(header.nonworkingWeeks, header.nonworkingWeekCount);
+}
+
+/// Record 0 as read and as taken (after TidyLoadedHeader): a format version the reader
+/// takes, list counts within the lists, and nothing the program could not have written.
+bool HeaderIsAcceptable(const uint8_t* record, const ProjectHeader& header) {
   return header.formatVersion >= kMinFormatVersion && header.formatVersion <= kMaxFormatVersion &&
          header.holidayCount >= 0 && header.holidayCount <= kListLimit &&
-         header.nonworkingWeekCount >= 0 && header.nonworkingWeekCount <= kListLimit;
+         header.nonworkingWeekCount >= 0 && header.nonworkingWeekCount <= kListLimit &&
+         HeaderTextsAreClean(record) && HeaderBooleansAreClean(record) &&
+         HeaderValuesAreEditable(header);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -258,6 +326,26 @@ void LoadJob(const uint8_t* slot, JobRecord& job) {
   job.levelled = LoadBool(slot, kLevelledAt);
 }
 
+/// The job's own data as the job form and the job commands can give it; the computed
+/// values are the next computation's to replace and are taken as they are.
+bool SlotIsAcceptable(const uint8_t* slot, const JobRecord& job) {
+  const size_t booleans[] = {kMilestoneAtStartAt, kMilestoneAtEndAt, kCompletedAt, kNoPrereqsAt,
+                             kLevelledAt};
+  for (size_t at : booleans) {
+    if (!StoredBoolIsClean(slot, at)) {
+      return false;
+    }
+  }
+  bool manpower = true;
+  for (int16_t tenths : job.manpower) {
+    manpower = manpower && InRange(tenths, 0, kMostTyped);
+  }
+  return manpower && StoredStringIsClean(slot, kNameAt, 30) &&
+         !(job.milestoneAtStart && job.milestoneAtEnd) && InRange(job.length, 0, kLongestJob) &&
+         InRange(job.workDone, 0, job.length) && InRange(job.earliestStart, 0, kMostTyped) &&
+         InRange(job.directCost, 0, kMostTyped) && InRange(job.deadline, 0, kMostTyped);
+}
+
 JobTableEntry& EntryOf(int16_t number) {
   return project.jobTable[static_cast<size_t>(number)];
 }
@@ -288,6 +376,9 @@ int TakeSlot(const uint8_t* slot) {
   }
   JobTableEntry& entry = EntryOf(number);
   LoadJob(slot, entry.record);
+  if (!SlotIsAcceptable(slot, entry.record)) {
+    return kBadInputFormat;
+  }
   entry.inUse = true;
   ++project.jobCount;
   AppendToSchedule(number);
@@ -368,7 +459,7 @@ int ReadContents(FileHandle& file) {
   }
   LoadHeader(record.data(), project.header);
   TidyLoadedHeader(project.header);
-  if (!HeaderIsAcceptable(project.header)) {
+  if (!HeaderIsAcceptable(record.data(), project.header)) {
     return kBadInputFormat;
   }
   for (;;) {

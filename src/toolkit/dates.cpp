@@ -80,6 +80,11 @@ int MonthLength(int month, int year) {
   return kMonthLength[MonthIndex(month)];
 }
 
+bool IsCalendarDate(const Date& date) {
+  return date.month >= 1 && date.month <= 12 && date.year <= 99 && date.day >= 1 &&
+         date.day <= MonthLength(date.month, date.year);
+}
+
 void NextDay(Date& date) {
   if (date.day < MonthLength(date.month, date.year)) {
     ++date.day;

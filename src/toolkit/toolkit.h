@@ -112,6 +112,26 @@ void LoadString(const uint8_t* record, size_t at, BoundedString<N>& s, size_t ro
   s.Set(std::string_view(reinterpret_cast<const char*>(record + at + 1), length));
 }
 
+/// True when a boolean byte holds 0 or 1, the only values a writer puts there.
+inline bool StoredBoolIsClean(const uint8_t* record, size_t at) {
+  return record[at] <= 1;
+}
+
+/// True when a string field with room for `room` characters has a length within the room
+/// and no control character (0-31 or 127) in its text: what the keyboard can type. Code
+/// page characters from 128 on can be typed.
+inline bool StoredStringIsClean(const uint8_t* record, size_t at, size_t room) {
+  if (record[at] > room) {
+    return false;
+  }
+  for (size_t i = 1; i <= record[at]; ++i) {
+    if (record[at + i] < 32 || record[at + i] == 127) {
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Writes a string field with room for `room` characters (at most N), a longer text cut
 /// to the room; the room behind the text is left as it is (a writer starts from a record
 /// of zeros).
@@ -400,6 +420,8 @@ int WeekDay(const Date& date);
 bool IsLeapYear(int year);
 /// Number of days of the month in the two-digit year.
 int MonthLength(int month, int year);
+/// True for a real calendar date: month 1-12, a day of that month, a two-digit year.
+bool IsCalendarDate(const Date& date);
 void NextDay(Date& date);
 void PrevDay(Date& date);
 /// 8 characters, month/day/year or with dayFirst day/month/year, " 3/ 5/85".

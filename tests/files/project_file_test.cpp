@@ -304,29 +304,173 @@ TEST_F(ProjectFile, ALoadedProjectHoldsTheFieldsOfTheFile) {
   EXPECT_TRUE(Job(3).noPrereqs);
 }
 
-TEST_F(ProjectFile, OldSpellingsAndLongValuesAreTidiedOnLoad) {
+TEST_F(ProjectFile, OldSpellingsAndLongRevisionsAreTidiedOnLoad) {
   Bytes days = FileOf({});
   PutText(days, 60, "DAYS");
   Bytes revision = FileOf({});
   Put16(revision, 344, 1234);
-  Bytes longTitle = FileOf({});
-  longTitle[2] = 255;  // more than the 30 characters of room
-  for (size_t i = 0; i < 30; ++i) {
-    longTitle[3 + i] = static_cast<uint8_t>('a' + i % 26);
-  }
-  Bytes longName = FileOf(Chain({1}));
-  longName[kRecord] = 200;
 
   ASSERT_EQ(Load(days), 0);
   EXPECT_EQ(project.header.timeScale, "Days");
   ASSERT_EQ(Load(revision), 0);
   EXPECT_EQ(project.header.revisionNumber, 234);
-  ASSERT_EQ(Load(longTitle), 0);
-  EXPECT_EQ(project.header.title, "abcdefghijklmnopqrstuvwxyzabcd");
-  // The 30 characters of room follow the length byte; "Job 1" and zeros are read.
-  ASSERT_EQ(Load(longName), 0);
-  EXPECT_EQ(Job(1).name.length, 30);
-  EXPECT_EQ(Job(1).name.View().substr(0, 5), "Job 1");
+}
+
+/// A change to a file of one header and two jobs (job 1 and job 2, which needs job 1);
+/// the first job's slot starts at kRecord.
+struct Crafted {
+  const char* what;
+  void (*change)(Bytes&);
+};
+
+constexpr size_t kFirstSlot = kRecord;
+
+/// Values that no command of the program can give and no writer of it puts in a file.
+const Crafted kRefused[] = {
+    {"job length -5", [](Bytes& b) { Put16(b, kFirstSlot + 32, -5); }},
+    {"job length 1000 (three digits)", [](Bytes& b) { Put16(b, kFirstSlot + 32, 1000); }},
+    {"job length 32767", [](Bytes& b) { Put16(b, kFirstSlot + 32, 32767); }},
+    {"work done -1", [](Bytes& b) { Put16(b, kFirstSlot + 78, -1); }},
+    {"work done beyond the length", [](Bytes& b) { Put16(b, kFirstSlot + 78, 2); }},
+    {"earliest start -1", [](Bytes& b) { Put16(b, kFirstSlot + 52, -1); }},
+    {"earliest start 10000", [](Bytes& b) { Put16(b, kFirstSlot + 52, 10000); }},
+    {"direct cost -3", [](Bytes& b) { Put16(b, kFirstSlot + 54, -3); }},
+    {"direct cost 10000", [](Bytes& b) { Put16(b, kFirstSlot + 54, 10000); }},
+    {"manpower -1000", [](Bytes& b) { Put16(b, kFirstSlot + 56 + 4, -1000); }},
+    {"manpower 1000.0", [](Bytes& b) { Put16(b, kFirstSlot + 56 + 16, 10000); }},
+    {"deadline -1", [](Bytes& b) { Put16(b, kFirstSlot + 74, -1); }},
+    {"deadline 10000", [](Bytes& b) { Put16(b, kFirstSlot + 74, 10000); }},
+    {"both milestone marks", [](Bytes& b) { b[kFirstSlot + 76] = b[kFirstSlot + 77] = 1; }},
+    {"milestone byte 7", [](Bytes& b) { b[kFirstSlot + 76] = 7; }},
+    {"completed byte 255", [](Bytes& b) { b[kFirstSlot + 96] = 255; }},
+    {"no-prerequisites byte 2", [](Bytes& b) { b[kFirstSlot + kSlot + 97] = 2; }},
+    {"levelled byte 9", [](Bytes& b) { b[kFirstSlot + 108] = 9; }},
+    {"job name length 31", [](Bytes& b) { b[kFirstSlot] = 31; }},
+    {"job name length 255", [](Bytes& b) { b[kFirstSlot] = 255; }},
+    {"escape sequence in a job name", [](Bytes& b) { PutText(b, kFirstSlot, "\x1b[2J"); }},
+    {"bell in a job name", [](Bytes& b) { PutText(b, kFirstSlot, "Job\a"); }},
+    {"NUL in a job name", [](Bytes& b) { PutText(b, kFirstSlot, std::string("Jo\0b", 4)); }},
+    {"carriage return in the title", [](Bytes& b) { PutText(b, 2, "Bridge\r"); }},
+    {"line feed in the leader", [](Bytes& b) { PutText(b, 34, "Ann\nLee"); }},
+    {"DEL in a skill title", [](Bytes& b) { PutText(b, 106 + 26, "Mason\x7f"); }},
+    {"tab in a cost unit", [](Bytes& b) { PutText(b, 100, "\t"); }},
+    {"title length 31", [](Bytes& b) { b[2] = 31; }},
+    {"leader length 25", [](Bytes& b) { b[34] = 25; }},
+    {"time scale length 11", [](Bytes& b) { b[60] = 11; }},
+    {"man unit length 14", [](Bytes& b) { b[72] = 14; }},
+    {"direct cost unit length 3", [](Bytes& b) { b[96] = 3; }},
+    {"skill title length 21", [](Bytes& b) { b[106 + 26 * 8] = 21; }},
+    {"time scale \"Fortnights\"", [](Bytes& b) { PutText(b, 60, "Fortnights"); }},
+    {"time scale \"weeks\"", [](Bytes& b) { PutText(b, 60, "weeks"); }},
+    {"start date 13/1/87", [](Bytes& b) { PutDate(b, 86, 13, 1, 87); }},
+    {"start date 2/30/87", [](Bytes& b) { PutDate(b, 86, 2, 30, 87); }},
+    {"start date 2/29/87", [](Bytes& b) { PutDate(b, 86, 2, 29, 87); }},
+    {"start date 0/5/87", [](Bytes& b) { PutDate(b, 86, 0, 5, 87); }},
+    {"start date 5/0/87", [](Bytes& b) { PutDate(b, 86, 5, 0, 87); }},
+    {"start date in year 100", [](Bytes& b) { PutDate(b, 86, 5, 1, 100); }},
+    {"date stamp 4/31/85", [](Bytes& b) { PutDate(b, 90, 4, 31, 85); }},
+    {"revision date 0/0/0", [](Bytes& b) { PutDate(b, 340, 0, 0, 0); }},
+    {"holiday 14/40/200", [](Bytes& b) { PutDate(b, 360, 14, 40, 200); }},
+    {"nonworking week 6/31/85", [](Bytes& b) { PutDate(b, 454, 6, 31, 85); }},
+    {"holiday count 25", [](Bytes& b) { Put16(b, 452, 25); }},
+    {"holiday count -1", [](Bytes& b) { Put16(b, 452, -1); }},
+    {"slip date -2", [](Bytes& b) { Put16(b, 94, -2); }},
+    {"slip date 10000", [](Bytes& b) { Put16(b, 94, 10000); }},
+    {"salary -1", [](Bytes& b) { Put16(b, 106 + 22, -1); }},
+    {"salary 10000", [](Bytes& b) { Put16(b, 106 + 26 * 4 + 22, 10000); }},
+    {"direct cost scale 32767", [](Bytes& b) { Put16(b, 552, 32767); }},
+    {"manpower cost scale -5", [](Bytes& b) { Put16(b, 554, -5); }},
+    {"cost scale 2", [](Bytes& b) { Put16(b, 552, 2); }},
+    {"no working weekday",
+     [](Bytes& b) {
+       for (size_t day = 0; day < 7; ++day) {
+         b[348 + day] = 0;
+       }
+     }},
+    {"working day byte 2", [](Bytes& b) { b[349] = 2; }},
+    {"critical path byte 128", [](Bytes& b) { b[104] = 128; }},
+};
+
+/// Values the program gives or the reader takes as specified.
+const Crafted kTaken[] = {
+    {"the longest values the fields take",
+     [](Bytes& b) {
+       Put16(b, kFirstSlot + 32, 999);
+       Put16(b, kFirstSlot + 78, 999);
+       Put16(b, kFirstSlot + 52, 9999);
+       Put16(b, kFirstSlot + 54, 9999);
+       Put16(b, kFirstSlot + 56, 9999);
+       Put16(b, kFirstSlot + 74, 9999);
+       Put16(b, 94, 9999);
+       Put16(b, 106 + 22, 9999);
+       Put16(b, 552, 6);
+       Put16(b, 554, 6);
+     }},
+    {"texts filling their room",
+     [](Bytes& b) {
+       PutText(b, 2, std::string(30, 'T'));
+       PutText(b, kFirstSlot, std::string(30, 'N'));
+     }},
+    {"code page characters in the texts",
+     [](Bytes& b) {
+       PutText(b, 2, "Caf\x82 \x9C");
+       PutText(b, kFirstSlot, "\xE1\xFE\x80");
+     }},
+    {"a leap day, the first and the last usable dates",
+     [](Bytes& b) {
+       PutDate(b, 86, 2, 29, 88);
+       PutDate(b, 356, 1, 1, 77);
+       PutDate(b, 360, 12, 31, 65);
+     }},
+    {"the weekend as the only working days",
+     [](Bytes& b) {
+       for (size_t day = 0; day < 7; ++day) {
+         b[348 + day] = day == 0 || day == 6 ? 1 : 0;
+       }
+     }},
+    {"weeks", [](Bytes& b) { PutText(b, 60, "Weeks"); }},
+    {"a revision over 999", [](Bytes& b) { Put16(b, 344, 5000); }},
+    {"holidays beyond the count and pad bytes are not looked at",
+     [](Bytes& b) {
+       PutDate(b, 364, 14, 40, 200);
+       b[33] = 0xFF;
+       b[kFirstSlot + 109] = 0xFF;
+     }},
+    {"computed values of any size",
+     [](Bytes& b) {
+       for (size_t at : {84, 86, 88, 90, 92, 94, 98}) {
+         Put16(b, kFirstSlot + at, at % 4 == 0 ? -32768 : 32767);
+       }
+     }},
+    {"a scheduled start of any size", [](Bytes& b) { Put16(b, kFirstSlot + 80, -300); }},
+};
+
+Bytes TwoJobFile() {
+  Bytes file = FileOf({{1, {}, 2, 0}, {2, {1}, 0, 1}});
+  Put16(file, kFirstSlot + 78, 1);  // job 1, of length 1, is completed
+  return file;
+}
+
+TEST_F(ProjectFile, ValuesTheProgramCannotWriteAreRefused) {
+  ASSERT_EQ(Load(TwoJobFile()), 0);
+  for (const Crafted& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    Bytes file = TwoJobFile();
+    c.change(file);
+    EXPECT_EQ(Load(file), kBadInputFormat);
+    ExpectNewProject();
+  }
+}
+
+TEST_F(ProjectFile, ValuesTheProgramCanWriteAreTakenAndWrittenBack) {
+  for (const Crafted& c : kTaken) {
+    SCOPED_TRACE(c.what);
+    Bytes file = TwoJobFile();
+    c.change(file);
+    ASSERT_EQ(Load(file), 0);
+    ASSERT_EQ(WriteProject("B:AGAIN.DAT"), 0);
+    ASSERT_EQ(ReadProject("B:AGAIN.DAT"), 0);
+  }
 }
 
 TEST_F(ProjectFile, ALoadedProjectTakesTheCurrencySymbolOfThisProgram) {
