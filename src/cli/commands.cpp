@@ -11,6 +11,11 @@ namespace {
 constexpr std::array kBatchCommands = {
     BatchCommand{"help", "[COMMAND]", "shows the usage of the program or of a command",
                  RunHelpCommand},
+    BatchCommand{"report", "KIND FILE.DAT [OPTIONS]",
+                 "writes a report of the project as the Reports menu prints it", RunReportCommand},
+    BatchCommand{"export", "FORMAT FILE.DAT [OPTIONS]",
+                 "writes the project as dif, csv, tjp (TaskJuggler) or mspdi (MS Project XML)",
+                 RunExportCommand},
 };
 
 }  // namespace

@@ -3,9 +3,12 @@
 // way. See cli.h for adding a command.
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/options.h"
 #include "cli/cli.h"
 
 constexpr int kExitSuccess = 0;
@@ -47,5 +50,81 @@ void WriteProgramUsage(const CommandStreams& streams);
 /// Writes "Usage: ztk NAME SYNOPSIS" and the summary of the command to streams.out.
 void WriteCommandUsage(const CommandStreams& streams, const BatchCommand& command);
 
+// ---------------------------------------------------------------------------------------
+// Batch commands on a project file (report, export). File: project_command.cpp.
+
+/// Where a batch command's output goes: stdout, or a file (-o) that is never replaced
+/// unless forced.
+struct CommandOutput {
+  std::string path;  ///< empty: stdout
+  bool force = false;
+};
+
+/// The report job range and skill filter as options give them; checked against the
+/// project once it is loaded.
+struct RangeChoice {
+  int firstJob = 0;
+  int lastJob = 0;
+  int skillFilter = 0;
+};
+
+/// The option codes every command on a project file takes.
+enum ProjectOptionCode : int {
+  codeHelp = 'h',
+  codeOutput = 'o',
+  codeForce = 'f',
+  codeFirst = 'F',
+  codeLast = 'L',
+  codeSkill = 'k',
+};
+
+/// The options every command on a project file takes: --help, -o/--output, --force,
+/// --first, --last and --skill; a command's own follow them in its option list.
+constexpr LongOption kProjectOptions[] = {
+    {"help", false, codeHelp},  {"output", true, codeOutput}, {"force", false, codeForce},
+    {"first", true, codeFirst}, {"last", true, codeLast},     {"skill", true, codeSkill},
+};
+
+/// A command on a project file as its arguments give it: the word (the report kind or
+/// the format) and the file, the output, the range, and the command's own options.
+struct ProjectCommandLine {
+  std::string word;
+  std::string file;
+  CommandOutput output;
+  RangeChoice range;
+  bool rangeGiven = false;  ///< --first, --last or --skill was given
+  bool helpShown = false;   ///< --help answered; nothing more is to be done
+};
+
+/// Reads the options and the two operands of a command on a project file; ownOption
+/// takes the command's own options (their code and argument) and returns kExitSuccess
+/// or a usage error's status. --help writes the usage. kExitSuccess, or the status of
+/// the usage error written.
+int ScanProjectCommand(const CommandArguments& arguments, const CommandStreams& streams,
+                       std::string_view command, std::span<const LongOption> options,
+                       void (*usage)(const CommandStreams& streams),
+                       const std::function<int(int code, const std::string& argument)>& ownOption,
+                       ProjectCommandLine& line);
+/// Reads a decimal number from low to high; false for anything else.
+bool ReadNumberOption(std::string_view text, int low, int high, int& value);
+/// A usage error for an option value out of its range.
+int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
+                   std::string_view value, std::string_view range);
+/// Sets the report options' range and skill filter; a first or last job that is not in
+/// use gives its E58 message (on stderr) and false.
+bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
+                      std::string_view command);
+/// Runs produce on the project in the file, read as Load reads it, with the settings of
+/// the file's directory (or the defaults) and the report options as the Reports menu's
+/// entry sets them, without a terminal; produce returns an exit status and the output.
+/// The output is written as the command asked only when produce succeeded. A file that
+/// cannot be read gives its message on stderr and kExitFailure; so does an output file
+/// that exists (without force) or cannot be written.
+int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output,
+                     const CommandStreams& streams,
+                     const std::function<int(std::string& text)>& produce);
+
 // The batch commands, one file each.
 int RunHelpCommand(const CommandArguments& arguments, const CommandStreams& streams);
+int RunReportCommand(const CommandArguments& arguments, const CommandStreams& streams);
+int RunExportCommand(const CommandArguments& arguments, const CommandStreams& streams);

@@ -30,6 +30,15 @@ int FullYear(const Date& date);
 std::string IsoDate(const Date& date);
 /// The date a report prints for a time unit, as ISO 8601.
 std::string IsoDateOfUnit(int timeUnit);
+/// Working days in one time unit: 1 on the Days scale, the working weekdays on Weeks.
+int WorkingDaysPerUnit();
+/// Whether holidays count: on the Days scale only, as the program's calendar has it.
+bool HolidaysCount();
+/// A skill's title, or "Skill K" when it has none.
+std::string SkillName(int skill);
+/// The work done as a percentage of the length: 100 for a completed job, 0 for one of
+/// length 0 that is not completed.
+int PercentComplete(const JobRecord& job);
 /// A CSV field as RFC 4180 writes it: between double quotes, inner quotes doubled, when
 /// it holds a comma, a double quote, a carriage return or a line feed; else as it is.
 std::string CsvField(std::string_view text);
@@ -98,6 +107,30 @@ std::string CsvLoadTable();
 
 /// The TaskJuggler project.
 std::string TjpProject();
+
+// ---------------------------------------------------------------------------------------
+// Microsoft Project XML (MSPDI, namespace http://schemas.microsoft.com/project, UTF-8).
+// Working time is 8:00 to 12:00 and 13:00 to 17:00 on the working weekdays, 8 hours a
+// day; a time unit of Weeks is the working weekdays. The project has Name and Title (the
+// title), Manager (the leader), StartDate (the first working day), FinishDate,
+// MinutesPerDay and MinutesPerWeek, CurrencySymbol, and CalendarUID 1: the one base
+// calendar "Standard" with a WeekDay per weekday (DayType 1 Sunday to 7 Saturday,
+// DayWorking 1 with the working times or 0) and, as WeekDay of DayType 0 with a
+// TimePeriod, an exception for every holiday (Days scale only) and every nonworking week
+// (its seven days). A Task per job in list order: UID and ID the job number, Name,
+// OutlineNumber its place, OutlineLevel 1, Start and Finish from the computed early start
+// and finish, Duration and Work as PTnH0M0S (working hours), Milestone 1 for length 0,
+// PercentComplete from the work done, FixedCost the direct cost in whole currency units,
+// ConstraintType 4 (start no earlier than) with ConstraintDate for an earliest or fixed
+// start (the later of them) or ConstraintType 0, Deadline, and a PredecessorLink (Type 1,
+// finish-to-start, no lag) per prerequisite. A Resource per skill 1-9 (UID and ID the
+// skill number, Name its title or "Skill K", StandardRate its salary per hour of work in
+// currency units, StandardRateFormat 3 per day or 4 per week as the man-unit), and an
+// Assignment (Units the manpower in persons, Work in hours) per job and skill with
+// manpower.
+
+/// The MSPDI project.
+std::string MspdiProject();
 
 // ---------------------------------------------------------------------------------------
 // Import: an MSPDI document (the XML project interchange format) or a CSV table of jobs

@@ -1,5 +1,5 @@
-// The text routines the exchange formats share: code page 437 to UTF-8, ISO 8601 dates
-// and CSV fields.
+// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, CSV fields,
+// the working days of a time unit, skill names and the percentage of work done.
 #include <cstdio>
 #include <string>
 
@@ -61,4 +61,28 @@ std::string CsvField(std::string_view text) {
   }
   field.push_back('"');
   return field;
+}
+
+int WorkingDaysPerUnit() {
+  return HolidaysCount() ? 1 : reportCalendar.workingDaysPerWeek;
+}
+
+bool HolidaysCount() {
+  return project.header.timeScale == "Days";
+}
+
+std::string SkillName(int skill) {
+  const BoundedString<20>& title = project.header.skills[skill].title;
+  return title.Empty() ? "Skill " + std::to_string(skill) : title.Str();
+}
+
+int PercentComplete(const JobRecord& job) {
+  if (job.completed) {
+    return 100;
+  }
+  if (job.length <= 0) {
+    return 0;
+  }
+  const int percent = job.workDone * 100 / job.length;
+  return percent > 100 ? 100 : (percent < 0 ? 0 : percent);
 }

@@ -14,15 +14,6 @@ constexpr int kHoursPerDay = 8;
 constexpr int kSpanMarginDays = 60;  ///< room after the last date the schedule reaches
 const char* const kWeekdayIds[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
-bool WeeksScale() {
-  return !(project.header.timeScale == "Days");
-}
-
-/// Working days in one time unit: 1 on the Days scale, the working weekdays on Weeks.
-int DaysPerUnit() {
-  return WeeksScale() ? reportCalendar.workingDaysPerWeek : 1;
-}
-
 /// A TaskJuggler string: UTF-8 between double quotes, quotes and backslashes escaped.
 std::string TjpString(std::string_view cp437) {
   std::string text = "\"";
@@ -55,11 +46,6 @@ bool SkillIsExported(int skill) {
     }
   }
   return false;
-}
-
-std::string SkillName(int skill) {
-  const BoundedString<20>& title = project.header.skills[skill].title;
-  return title.Empty() ? "Skill " + std::to_string(skill) : title.Str();
 }
 
 /// The time unit before which a job cannot start: its earliest start, its fixed start and
@@ -122,7 +108,7 @@ std::string ProjectHead() {
 std::string Leaves() {
   const ProjectHeader& header = project.header;
   std::string text;
-  if (!WeeksScale()) {
+  if (HolidaysCount()) {
     for (int i = 1; i <= header.holidayCount && i <= kListLimit; ++i) {
       text += "leaves holiday \"Holiday\" " + IsoDate(header.holidays[i]) + "\n";
     }
@@ -143,7 +129,7 @@ std::string Accounts() {
 std::string DailyRate(int skill) {
   int32_t rate = 0;
   AddScaled(rate, project.header.skills[skill].salary, project.header.manpowerCostScale, 100);
-  const int32_t perDay = rate / DaysPerUnit();
+  const int32_t perDay = rate / WorkingDaysPerUnit();
   std::string cents = std::to_string(perDay % 100);
   return std::to_string(perDay / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
 }
@@ -183,17 +169,6 @@ std::string Dependencies(const JobRecord& job) {
   return list;
 }
 
-int PercentComplete(const JobRecord& job) {
-  if (job.completed) {
-    return 100;
-  }
-  if (job.length <= 0) {
-    return 0;
-  }
-  const int percent = job.workDone * 100 / job.length;
-  return percent > 100 ? 100 : (percent < 0 ? 0 : percent);
-}
-
 /// The dated milestone a job with a start limit depends on.
 std::string StartLimitTask(const JobRecord& job) {
   return "task " + StartLimitId(job.number) + " " + TjpString("Start limit of " + job.name.Str()) +
@@ -204,7 +179,7 @@ std::string JobTask(const JobRecord& job) {
   std::string text = StartLimit(job) > 0 ? StartLimitTask(job) : std::string();
   text += "task " + JobId(job.number) + " " + TjpString(job.name.View()) + " {\n";
   if (job.length > 0) {
-    text += "  length " + std::to_string(job.length * DaysPerUnit()) + "d\n";
+    text += "  length " + std::to_string(job.length * WorkingDaysPerUnit()) + "d\n";
   } else {
     text += "  milestone\n";
   }

@@ -261,7 +261,7 @@ void ChooseColumns() {
   while (true) {
     ClearScreen();
     PickColumns();
-    if (SelectedColumnsWidth() <= project.printerSetup.pageWidth) {
+    if (SelectedColumnsFitThePage()) {
       return;
     }
     toolkit.errorText.Set("E71-Columns are wider than the printer");
@@ -334,10 +334,18 @@ void PickSortOrder() {
   PickItems(items, current, kOrderCount, true, false, picked);
   for (int i = 0; i < kOrderCount; ++i) {
     if (picked[i]) {
-      Options().sortOrder = static_cast<uint8_t>(i + 1);
-      Options().sortOrderName.Set(kOrderNames[i]);
+      SetSortOrder(i + 1);
     }
   }
+}
+
+void SetSortOrder(int order) {
+  Options().sortOrder = static_cast<uint8_t>(order);
+  Options().sortOrderName.Set(kOrderNames[order - 1]);
+}
+
+bool SelectedColumnsFitThePage() {
+  return SelectedColumnsWidth() <= project.printerSetup.pageWidth;
 }
 
 void PickColumns() {

@@ -66,6 +66,10 @@ void EnterReportOptions();
 bool ReportOptionsForm(int kind);
 /// The item picker over the 13 job orders; sets sortOrder and sortOrderName only.
 void PickSortOrder();
+/// Chooses the job order (1-13) and its name; nothing is sorted yet.
+void SetSortOrder(int order);
+/// Whether the selected table columns together fit the printer's page width.
+bool SelectedColumnsFitThePage();
 /// The item picker over the table columns with their width total; sets columnSelected.
 void PickColumns();
 /// Asks for the DIF file name until it is valid or ESC keeps the old one.

@@ -1,0 +1,96 @@
+// ztk export FORMAT FILE.DAT: the project file in an exchange format (DIF as the Reports
+// menu writes it, CSV, TaskJuggler, Microsoft Project XML).
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "reports/reports.h"
+#include "cli/commands.h"
+#include "exchange/exchange.h"
+
+namespace {
+
+constexpr std::string_view kCommand = "export";
+constexpr int codeLoad = 'l';
+
+constexpr auto kOptions = [] {
+  std::array<LongOption, std::size(kProjectOptions) + 1> options{};
+  std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
+  options.back() = LongOption{"load", false, codeLoad};
+  return options;
+}();
+
+enum ExportFormat : int { formatDif, formatCsv, formatTjp, formatMspdi };
+constexpr std::array<std::string_view, 4> kFormats = {"dif", "csv", "tjp", "mspdi"};
+
+void WriteUsage(const CommandStreams& streams) {
+  WriteCommandUsage(streams, *FindBatchCommand(kCommand));
+  WriteText(streams.out,
+            "FORMAT is one of:\n"
+            "  dif    the DIF export, as the Reports menu writes it\n"
+            "  csv    one row per job under named columns (UTF-8); with --load the\n"
+            "         time-phased manpower and costs, one row per time unit\n"
+            "  tjp    a TaskJuggler project\n"
+            "  mspdi  Microsoft Project XML\n"
+            "\n"
+            "Options:\n"
+            "  --first N, --last N, --skill N\n"
+            "                     the jobs and skill of dif and csv --load, as in the\n"
+            "                     report options form\n"
+            "  --load             csv: the load table instead of the job table\n"
+            "  -o, --output FILE  writes FILE, which must not exist yet\n"
+            "  --force            lets -o replace an existing file\n");
+}
+
+/// The file in the format.
+std::string Produce(int format, bool load) {
+  std::string text;
+  switch (format) {
+    case formatDif:
+      RunReportsToText(kindDifData, text);
+      return text;
+    case formatCsv:
+      return load ? CsvLoadTable() : CsvJobTable();
+    case formatTjp:
+      return TjpProject();
+    default:
+      return MspdiProject();
+  }
+}
+
+}  // namespace
+
+int RunExportCommand(const CommandArguments& arguments, const CommandStreams& streams) {
+  bool load = false;
+  ProjectCommandLine line;
+  const int status = ScanProjectCommand(
+      arguments, streams, kCommand, kOptions, WriteUsage,
+      [&](int code, const std::string&) {
+        load = load || code == codeLoad;
+        return code == codeLoad ? kExitSuccess : kExitUsage;
+      },
+      line);
+  if (status != kExitSuccess || line.helpShown) {
+    return status;
+  }
+  const auto found = std::find(kFormats.begin(), kFormats.end(), line.word);
+  if (found == kFormats.end()) {
+    return UsageError(streams, kCommand,
+                      "unknown format '" + line.word + "' (dif, csv, tjp, mspdi)");
+  }
+  const int format = static_cast<int>(found - kFormats.begin());
+  if (load && format != formatCsv) {
+    return UsageError(streams, kCommand, "--load is an option of csv");
+  }
+  const bool ranged = format == formatDif || (format == formatCsv && load);
+  if (line.rangeGiven && !ranged) {
+    return UsageError(streams, kCommand, "--first, --last and --skill apply to dif and csv --load");
+  }
+  return RunOnProjectFile(line.file, line.output, streams, [&](std::string& text) {
+    if (!ApplyRangeChoice(line.range, streams, kCommand)) {
+      return kExitUsage;
+    }
+    text = Produce(format, load);
+    return kExitSuccess;
+  });
+}

@@ -1,0 +1,212 @@
+// What the batch commands on a project file share: reading the project as Load does, in
+// the file's directory and without a terminal, the range options, and writing the
+// output to stdout or to a new file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/batch.h"
+#include "project/project.h"
+#include "files/files.h"
+#include "reports/reports.h"
+#include "cli/commands.h"
+
+namespace {
+
+constexpr int kFileNotFound = 10;
+
+/// The program's state as a run starts, the toolkit started on the batch platform.
+void StartBatchRun() {
+  ResetToolkit();
+  ResetProject();
+  ResetReportOutput();
+  ResetFileCommands();
+  StartToolkit();
+  toolkit.areaTop = 20;
+  ComputeJobCapacity();
+  ReadSettings();
+  SetUpJobTable();
+  project.today = DateFromClock();
+  NewProject();
+  project.firstStart = false;
+}
+
+/// Reads the project as Load does: the name in upper case as the file picker lists it,
+/// a backup loaded under the data file's name. 0 or the file error number.
+int LoadProjectFile(const std::string& fileName) {
+  std::string name;
+  for (char ch : fileName) {
+    name.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
+  }
+  const int status = ReadProject(name);
+  if (status == 0) {
+    const size_t backup = name.find(".BAK");
+    if (backup != std::string::npos) {
+      name.replace(backup, 4, ".DAT");
+    }
+    project.projectFileName.Set(name);
+  }
+  return status;
+}
+
+int Failure(const CommandStreams& streams, const std::string& message) {
+  WriteText(streams.err, "ztk: " + message + "\n");
+  return kExitFailure;
+}
+
+bool OutputExists(const CommandOutput& output) {
+  std::error_code ignored;
+  return !output.path.empty() && !output.force && std::filesystem::exists(output.path, ignored);
+}
+
+int Deliver(const std::string& text, const CommandOutput& output, const CommandStreams& streams) {
+  if (output.path.empty()) {
+    WriteText(streams.out, text);
+    return std::fflush(streams.out) == 0 ? kExitSuccess
+                                         : Failure(streams, "cannot write the output");
+  }
+  // "x": the file is created only when it does not exist, whatever happened meanwhile.
+  std::FILE* file = std::fopen(output.path.c_str(), output.force ? "wb" : "wbx");
+  if (file == nullptr) {
+    return Failure(streams, output.path + ": " + std::strerror(errno));
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(output.path.c_str());
+    return Failure(streams, output.path + ": cannot be written whole");
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+bool ReadNumberOption(std::string_view text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 5) {
+    return false;
+  }
+  int number = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') {
+      return false;
+    }
+    number = number * 10 + (ch - '0');
+  }
+  if (number < low || number > high) {
+    return false;
+  }
+  value = number;
+  return true;
+}
+
+int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
+                   std::string_view value, std::string_view range) {
+  return UsageError(streams, command,
+                    "invalid value '" + std::string(value) + "' for " + std::string(option) + " (" +
+                        std::string(range) + ")");
+}
+
+bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
+                      std::string_view command) {
+  for (int job : {range.firstJob, range.lastJob}) {
+    const bool inUse =
+        job <= project.maxJobNumber && project.jobTable[static_cast<size_t>(job)].inUse;
+    if (job != 0 && !inUse) {
+      UsageError(streams, command, "E58-Job " + std::to_string(job) + " does not exist");
+      return false;
+    }
+  }
+  reportOptions.firstJob = static_cast<int16_t>(range.firstJob);
+  reportOptions.lastJob = static_cast<int16_t>(range.lastJob);
+  reportOptions.skillFilter = static_cast<int16_t>(range.skillFilter);
+  return true;
+}
+
+int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output,
+                     const CommandStreams& streams,
+                     const std::function<int(std::string& text)>& produce) {
+  if (OutputExists(output)) {
+    return Failure(streams, output.path + ": " + FileErrorMessage(11) + " (--force replaces it)");
+  }
+  const std::filesystem::path path(projectPath);
+  std::error_code error;
+  const std::filesystem::path directory =
+      std::filesystem::absolute(path.has_parent_path() ? path.parent_path() : ".", error);
+  if (error || !std::filesystem::is_directory(directory, error)) {
+    return Failure(streams, projectPath + ": " + FileErrorMessage(kFileNotFound));
+  }
+  BatchPlatform platform(directory.string());
+  SetActivePlatform(&platform);
+  StartBatchRun();
+  const int status = LoadProjectFile(path.filename().string());
+  int result = kExitFailure;
+  if (status != 0) {
+    Failure(streams, projectPath + ": " + FileErrorMessage(status));
+  } else {
+    EnterReportOptions();
+    std::string text;
+    result = produce(text);
+    if (result == kExitSuccess) {
+      result = Deliver(text, output, streams);
+    }
+  }
+  SetActivePlatform(nullptr);
+  return result;
+}
+
+int ScanProjectCommand(const CommandArguments& arguments, const CommandStreams& streams,
+                       std::string_view command, std::span<const LongOption> options,
+                       void (*usage)(const CommandStreams& streams),
+                       const std::function<int(int code, const std::string& argument)>& ownOption,
+                       ProjectCommandLine& line) {
+  OptionScan scan = StartOptionScan(arguments.argc, arguments.argv, "ho:", options);
+  for (int code = NextOption(scan); code != kOptionsEnd; code = NextOption(scan)) {
+    int status = kExitSuccess;
+    const std::string& argument = scan.argument;
+    switch (code) {
+      case codeHelp:
+        usage(streams);
+        line.helpShown = true;
+        return kExitSuccess;
+      case kUnknownOption:
+      case kMissingArgument:
+        return OptionError(streams, command, code, scan.offending);
+      case codeOutput:
+        line.output.path = argument;
+        break;
+      case codeForce:
+        line.output.force = true;
+        break;
+      case codeFirst:
+      case codeLast:
+        line.rangeGiven = true;
+        if (!ReadNumberOption(argument, 0, kMaxJobCount,
+                              code == codeFirst ? line.range.firstJob : line.range.lastJob)) {
+          status = BadOptionValue(streams, command, code == codeFirst ? "--first" : "--last",
+                                  argument, "a job number, 0 for the first or last in list");
+        }
+        break;
+      case codeSkill:
+        line.rangeGiven = true;
+        if (!ReadNumberOption(argument, 0, kSkillCount, line.range.skillFilter)) {
+          status = BadOptionValue(streams, command, "--skill", argument, "0-9");
+        }
+        break;
+      default:
+        status = ownOption(code, argument);
+        break;
+    }
+    if (status != kExitSuccess) {
+      return status;
+    }
+  }
+  const int operands = arguments.argc - scan.nextIndex;
+  if (operands != 2) {
+    return UsageError(streams, command,
+                      operands < 2 ? "two arguments are needed" : "too many arguments");
+  }
+  line.word = arguments.argv[scan.nextIndex];
+  line.file = arguments.argv[scan.nextIndex + 1];
+  return kExitSuccess;
+}
