@@ -2,8 +2,9 @@
 // TaskJuggler, Microsoft Project XML), and the shared text routines of those formats.
 //
 // Called by the command line (src/cli). It sits beside the reports and reads the project
-// model (and, importing, replaces it) and the reports' shared routines (their calendar, the DIF table, the report job
-// range); nothing below it includes it, and it includes no curses or POSIX header.
+// model (and, importing, replaces it) and the reports' shared routines (their calendar, the DIF
+// table, the report job range); nothing below it includes it, and it includes no curses or POSIX
+// header.
 //
 // Every writer reads the calendar and the report options as EnterReportOptions leaves
 // them, with any options applied after it, and returns the whole file as text. Text
@@ -138,7 +139,8 @@ std::string MspdiProject();
 // project file. Whatever the project cannot hold is approximated or left out, and each
 // such case is one line of the notes, naming the task or job it concerns.
 //
-// Files: import_mspdi.cpp (the MSPDI reader), import_model.cpp (the jobs, their prerequisites and
+// Files: import_mspdi.cpp (the MSPDI reader), import_csv.cpp (the CSV reader),
+// import_model.cpp (the jobs, their prerequisites and
 // the calendar put into the model, shared by both readers), import_text.cpp (UTF-8 to code page 437
 // and number fields).
 
@@ -157,3 +159,9 @@ struct ImportResult {
 /// with "E22-No more room in memory".
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
+/// Reads a CSV job table as the CSV export writes it into the project in memory, as
+/// ImportMspdi does. The header row names the columns, in any order; Number, Name and
+/// Length are required, unknown columns are noted and ignored. The table holds no
+/// calendar: Monday to Friday without holidays is taken, from the earliest early start.
+[[nodiscard]] bool ImportCsv(std::string_view document, const ImportOptions& options,
+                             ImportResult& result);

@@ -120,6 +120,26 @@ void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, Imp
   }
 }
 
+/// The number of each job: the ones the jobs ask for when they are all different and
+/// within the table, else their places.
+std::vector<int16_t> JobNumbers(const std::vector<ImportJob>& jobs) {
+  std::vector<int16_t> numbers;
+  std::vector<bool> taken(static_cast<size_t>(project.maxJobNumber) + 1, false);
+  for (const ImportJob& job : jobs) {
+    const int16_t n = job.record.number;
+    if (n < 1 || n > project.maxJobNumber || taken[static_cast<size_t>(n)]) {
+      numbers.clear();
+      break;
+    }
+    taken[static_cast<size_t>(n)] = true;
+    numbers.push_back(n);
+  }
+  for (size_t i = numbers.size(); i < jobs.size(); ++i) {
+    numbers.push_back(static_cast<int16_t>(i + 1));
+  }
+  return numbers;
+}
+
 }  // namespace
 
 bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result) {
@@ -130,29 +150,31 @@ bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result) {
   Graph graph = AcceptedLinks(jobs, result);
   KeepNinePrerequisites(jobs, graph, result);
   ClearJobStore();
-  const int16_t count = static_cast<int16_t>(jobs.size());
-  for (int16_t n = 1; n <= count; ++n) {
+  const std::vector<int16_t> numbers = JobNumbers(jobs);
+  const size_t count = jobs.size();
+  for (size_t i = 0; i < count; ++i) {
+    const int16_t n = numbers[i];
     JobTableEntry& entry = project.jobTable[static_cast<size_t>(n)];
     JobRecord& job = entry.record;
-    job = jobs[static_cast<size_t>(n) - 1].record;
+    job = jobs[i].record;
     job.number = n;
     std::fill(std::begin(job.prereqs), std::end(job.prereqs), int16_t{0});
-    const std::vector<int>& prereqs = graph[static_cast<size_t>(n)];
-    for (size_t i = 0; i < prereqs.size(); ++i) {
-      job.prereqs[i] = static_cast<int16_t>(prereqs[i]);
+    const std::vector<int>& prereqs = graph[i + 1];
+    for (size_t k = 0; k < prereqs.size(); ++k) {
+      job.prereqs[k] = numbers[static_cast<size_t>(prereqs[k]) - 1];
     }
     job.noPrereqs = prereqs.empty();
-    job.listPrev = static_cast<int16_t>(n - 1);
-    job.listNext = n == count ? int16_t{0} : static_cast<int16_t>(n + 1);
+    job.listPrev = i == 0 ? int16_t{0} : numbers[i - 1];
+    job.listNext = i + 1 == count ? int16_t{0} : numbers[i + 1];
     job.schedulePrev = job.listPrev;
     job.scheduleNext = job.listNext;
     entry.inUse = true;
-    entry.position = n;
+    entry.position = static_cast<int16_t>(i + 1);
   }
   JobRecord& head = project.jobTable[0].record;
-  head.listNext = head.scheduleNext = count == 0 ? int16_t{0} : int16_t{1};
-  head.listPrev = head.schedulePrev = count;
-  project.jobCount = count;
+  head.listNext = head.scheduleNext = count == 0 ? int16_t{0} : numbers.front();
+  head.listPrev = head.schedulePrev = count == 0 ? int16_t{0} : numbers.back();
+  project.jobCount = static_cast<int16_t>(count);
   SortScheduleByPrerequisites();
   computeSchedule();
   project.header.projectChanged = false;

@@ -15,12 +15,14 @@
 /// A job as a reader found it: every field of the record but its number, its
 /// prerequisites and the links of the two orders, which StoreImportedJobs sets.
 struct ImportJob {
-  JobRecord record;
-  std::vector<int> prereqs;  ///< job numbers (1 is the first job), in the order found
-  std::string label;         ///< how the notes name it: task 4 "Design"
+  JobRecord record;  ///< record.number: the job number wanted, 0 for its place
+  std::vector<int>
+      prereqs;        ///< places of the prerequisites (1 is the first job), in the order found
+  std::string label;  ///< how the notes name it: task 4 "Design"
 };
 
-/// Puts the jobs into the project in memory as jobs 1, 2, ... in list order: a
+/// Puts the jobs into the project in memory in list order, numbered as they ask when
+/// every one asks for a different number from 1 to 300, else 1, 2, ... in order: a
 /// prerequisite that would close a loop is refused, more than nine prerequisites are cut
 /// to the nine that finish last, each case noted; the schedule order is made topological
 /// and the schedule computed. The header must already be set. False with the error when

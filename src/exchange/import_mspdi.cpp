@@ -486,16 +486,6 @@ bool IsWorkingWeekDay(int day) {
   return project.header.workingDays[WeekDay(dateOfDayNumber(day))];
 }
 
-/// Whether every working weekday of the seven days from `first` lies within the range.
-bool WholeWeekOff(int first, int last) {
-  for (int day = first; day < first + kDaysPerWeek; ++day) {
-    if (day > last && IsWorkingWeekDay(day)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void AddCalendarDate(Reader& reader, bool week, int day) {
   ProjectHeader& header = project.header;
   Date date = dateOfDayNumber(day);
@@ -506,6 +496,10 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
     return;
   }
   int16_t& count = week ? header.nonworkingWeekCount : header.holidayCount;
+  const Date* dates = week ? header.nonworkingWeeks : header.holidays;
+  if (std::find(dates + 1, dates + 1 + count, date) != dates + 1 + count) {
+    return;  // the same day off twice
+  }
   if (count == kListLimit) {
     reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
                 " left out; the list holds 24 dates");
@@ -518,27 +512,30 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
   InsertDate(week ? header.nonworkingWeeks : header.holidays, count, date);
 }
 
-/// Merged ranges of days off: whole weeks off become nonworking weeks from the first day
-/// off, the other working days off holidays.
-void TakeDaysOff(Reader& reader, DayRanges off) {
-  std::sort(off.begin(), off.end());
-  DayRanges merged;
-  for (const auto& range : off) {
-    if (!merged.empty() && range.first <= merged.back().second + 1) {
-      merged.back().second = std::max(merged.back().second, range.second);
-    } else {
-      merged.push_back(range);
+/// Whether every working weekday of the seven days from `first` lies within the range.
+bool WholeWeekOff(int first, int last) {
+  for (int day = first; day < first + kDaysPerWeek; ++day) {
+    if (day > last && IsWorkingWeekDay(day)) {
+      return false;
     }
   }
-  for (const auto& [first, last] : merged) {
+  return true;
+}
+
+/// Each exception's days off: from its first day on, every seven days whose working days
+/// are all off make a nonworking week from that day, and the working days left over are
+/// holidays; a single day off is a holiday whatever its weekday.
+void TakeDaysOff(Reader& reader, DayRanges off) {
+  std::sort(off.begin(), off.end());
+  for (const auto& [first, last] : off) {
     for (int day = first; day <= last;) {
-      if (!IsWorkingWeekDay(day)) {
-        ++day;
-      } else if (WholeWeekOff(day, last)) {
+      if (WholeWeekOff(day, last)) {
         AddCalendarDate(reader, true, day);
         day += kDaysPerWeek;
       } else {
-        AddCalendarDate(reader, false, day);
+        if (first == last || IsWorkingWeekDay(day)) {
+          AddCalendarDate(reader, false, day);
+        }
         ++day;
       }
     }
@@ -938,9 +935,10 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
     return !(task.hasStart || task.hasActualStart) ||
            TimeUnitField(reader, task, label, "start", StartUnit(reader, start), job.earlyStart);
   }
+  // A percentage is taken up: one cut down from the work done gives that work back.
   double done = task.hasActualDuration ? task.actualDuration / MinutesPerUnit(reader)
                                        : task.percent * job.length / 100;
-  int units = static_cast<int>(std::lround(done));
+  int units = static_cast<int>(std::ceil(done - 1e-9));
   job.workDone = static_cast<int16_t>(std::clamp(units, 0, std::max(0, job.length - 1)));
   return true;
 }

@@ -1,0 +1,143 @@
+// CSV job tables read back: what the CSV export writes comes back job for job, the
+// columns found by their header names in any order; unknown columns are noted, and
+// malformed tables are refused with their place, leaving a new project.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "exchange_test.h"
+#include "generated_projects.h"
+
+namespace {
+
+class CsvImportTest : public ExchangeTest {
+ protected:
+  /// The Days or Weeks scale, Monday to Friday without holidays: the calendar the table
+  /// is read with.
+  static void PlainCalendar(bool weeks) {
+    project.header.holidayCount = 0;
+    project.header.timeScale.Set(weeks ? "Weeks" : "Days");
+    project.header.manUnitName.Set(weeks ? "Man-Week" : "Man-Day");
+  }
+
+  bool Import(const std::string& table, bool weeks = false) {
+    ImportOptions options;
+    options.weeks = weeks;
+    return ImportCsv(table, options, result);
+  }
+
+  ImportResult result;
+};
+
+/// Every field of a job that the table carries, and the computed schedule.
+std::vector<int> CarriedFields(const JobRecord& job) {
+  std::vector<int> fields = {
+      job.number,     job.length,        job.earliestStart,    job.scheduledStart, job.deadline,
+      job.workDone,   job.completed,     job.milestoneAtStart, job.milestoneAtEnd, job.directCost,
+      job.earlyStart, job.earlyFinish,   job.lateStart,        job.lateFinish,     job.totalSlack,
+      job.freeSlack,  job.successorCount};
+  fields.insert(fields.end(), std::begin(job.prereqs), std::end(job.prereqs));
+  fields.insert(fields.end(), std::begin(job.manpower), std::end(job.manpower));
+  return fields;
+}
+
+TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
+  for (bool weeks : {false, true}) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      StartTestProject();
+      project.header.startDate = Date{6, 17, 85, 0};
+      PlainCalendar(weeks);
+      std::vector<int16_t> order = GenerateJobs(seed, 3 + static_cast<int>(seed * 7 % 40));
+      Prepare();
+      std::vector<std::vector<int>> before;
+      std::vector<std::string> names;
+      for (int16_t n : order) {
+        before.push_back(CarriedFields(JobAt(n)));
+        names.push_back(JobAt(n).name.Str());
+      }
+      const std::string table = CsvJobTable();
+      StartTestProject();
+      ASSERT_TRUE(Import(table, weeks)) << result.error << "\n" << table;
+      EXPECT_EQ(result.notes.size(), 1u) << result.notes.back();  // the calendar taken
+      ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
+      for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(CarriedFields(JobAt(order[i])), before[i])
+            << "seed " << seed << " job " << order[i];
+        EXPECT_EQ(JobAt(order[i]).name.Str(), names[i]);
+      }
+      EXPECT_EQ(project.header.timeScale.Str(), weeks ? "Weeks" : "Days");
+      EXPECT_TRUE(ProjectIsConsistent());
+    }
+  }
+}
+
+TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
+  const std::string table =
+      "Length,Remarks,Name,Number,Prerequisites,Manpower Mason,Earliest start,Colour,Early "
+      "start\r\n"
+      "3,first,\"Dig, \"\"deep\"\"\",7,,2.5,,red,1985-06-17\r\n"
+      "2,,Caf\xC3\xA9,4,7,0.5,1985-06-24,,1985-06-24\r\n";
+  ASSERT_TRUE(Import(table)) << result.error;
+  ASSERT_EQ(JobsInOrder(JobOrder::list), (std::vector<int16_t>{7, 4}));
+  EXPECT_EQ(JobAt(7).name.Str(), "Dig, \"deep\"");
+  EXPECT_EQ(JobAt(4).name.Str(), "Caf\x82");
+  EXPECT_EQ(JobAt(4).prereqs[0], 7);
+  EXPECT_EQ(JobAt(4).earliestStart, 5);
+  EXPECT_EQ(JobAt(7).manpower[0], 25);
+  EXPECT_EQ(project.header.skills[1].title.Str(), "Mason");
+  EXPECT_EQ(project.header.startDate, (Date{6, 17, 85, 0}));
+  EXPECT_EQ(std::count_if(
+                result.notes.begin(), result.notes.end(),
+                [](const std::string& note) { return note.find("unknown") != std::string::npos; }),
+            2);
+}
+
+TEST_F(CsvImportTest, MalformedTablesAreRefusedWithTheirPlace) {
+  struct Case {
+    std::string table;
+    std::string error;
+  };
+  const std::string header = "Number,Name,Length,Prerequisites,Earliest start\r\n";
+  const Case cases[] = {
+      {"", "no header row"},
+      {"Number,Name\r\n1,A\r\n", "no column \"Length\""},
+      {header + "1,A,3,,\r\n2,\"B,4,,\r\n", "line 3: a quoted field is not closed"},
+      {header + "1,A\"x,3,,\r\n", "line 2: a quote inside a field"},
+      {header + "1,A,3,,\r\n2,B,4,\r\n", "line 3: 4 fields, the header has 5"},
+      {header + "1,A,1000,,\r\n", "line 2, Length: not a whole number from 0 to 999"},
+      {header + "0,A,3,,\r\n", "line 2, Number: not a job number"},
+      {header + "1,A,3,,\r\n1,B,3,,\r\n", "line 3, Number: job 1 a second time"},
+      {header + "1,A,3,9,\r\n", "line 2, Prerequisites: \"9\" is no job of the table"},
+      {header + "1,A,3,,2070-01-01\r\n", "line 2, Earliest start: not a date"},
+      {header + "1,A,3,,1985-06-17\r\n2,B,3,,2065-12-01\r\n",
+       "line 3, Earliest start: 2065-12-01 is out of range"},
+  };
+  for (const Case& c : cases) {
+    StartTestProject();
+    EXPECT_FALSE(Import(c.table)) << c.table;
+    EXPECT_NE(result.error.find(c.error), std::string::npos)
+        << result.error << "\nwanted: " << c.error;
+    EXPECT_EQ(project.jobCount, 0);
+  }
+  std::string many = header;
+  for (int n = 1; n <= 301; ++n) {
+    many += std::to_string(n % 300 + 1) + ",J,1,,\r\n";
+  }
+  EXPECT_FALSE(Import(many));
+  EXPECT_EQ(result.error.rfind("E22-No more room in memory", 0), 0u) << result.error;
+}
+
+TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
+  ASSERT_TRUE(Import("Number,Name,Length,Prerequisites\n1,A,2,2\n2,B,3,1\n3,C,1,3\n"))
+      << result.error;
+  EXPECT_EQ(JobAt(1).prereqs[0], 2);
+  EXPECT_EQ(JobAt(2).prereqs[0], 0);
+  EXPECT_EQ(JobAt(3).prereqs[0], 0);
+  EXPECT_EQ(
+      std::count_if(result.notes.begin(), result.notes.end(),
+                    [](const std::string& note) { return note.find("loop") != std::string::npos; }),
+      2);
+  EXPECT_TRUE(ProjectIsConsistent());
+}
+
+}  // namespace
