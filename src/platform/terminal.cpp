@@ -374,6 +374,7 @@ void TerminalPlatform::Close() {
   if (!open) {
     return;
   }
+  SendBells();
   open = false;
   session.restore.active = 0;
   session.open = nullptr;
@@ -485,6 +486,7 @@ void TerminalPlatform::Refresh() {
   if (!cursorVisible) {
     ShowCursor(false);  // hidden before anything moves
   }
+  SendBells();
   wnoutrefresh(stdscr);
   doupdate();
   if (cursorVisible) {
@@ -508,27 +510,41 @@ int TerminalPlatform::TerminalRowOf(int row) const {
   return row == leftOut ? -1 : row - 1;
 }
 
+// A blank shows only its background: its foreground, bold and blink are taken from the
+// cell before it in the run, so that no colour or attribute is sent for it alone.
 void TerminalPlatform::PaintRow(int row) {
   if (dirtyFrom[row] > dirtyTo[row]) {
     return;
   }
+  int shownRow = TerminalRowOf(row);
+  if (shownRow < 0) {
+    dirtyFrom[row] = kScreenCols;
+    dirtyTo[row] = -1;
+    return;
+  }
   cchar_t cells[kScreenCols];
   int count = 0;
+  int lastFg = -1;
+  attr_t lastLoose = A_NORMAL;  // bold and blink of the cell before
   for (int col = dirtyFrom[row]; col <= dirtyTo[row]; ++col) {
     const Cell& cell = grid.cells[row][col];
     TerminalLook look = LookOfAttribute(cell.attr, depth);
     const Glyph& glyph = glyphs[look.blank ? ' ' : cell.ch];
+    const bool blank = glyph.ch == L' ' && !glyph.lineDrawing && !look.reverse && !look.underline;
+    int fg = blank && lastFg >= 0 ? lastFg : look.fg;
     attr_t video = VideoAttributes(look) | (glyph.lineDrawing ? A_ALTCHARSET : A_NORMAL);
-    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(look.fg, look.bg);
+    if (blank) {
+      video = (video & ~(A_BOLD | A_BLINK)) | lastLoose;
+    }
+    lastFg = fg;
+    lastLoose = video & (A_BOLD | A_BLINK);
+    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(fg, look.bg);
     const wchar_t text[2] = {glyph.ch, L'\0'};
     setcchar(&cells[count++], text, video, pair, nullptr);
   }
   // Writing a run of cells moves no cursor and wraps no line, so the last cell of the
   // last row is written like any other.
-  int shownRow = TerminalRowOf(row);
-  if (shownRow >= 0) {
-    mvwadd_wchnstr(stdscr, shownRow, dirtyFrom[row], cells, count);
-  }
+  mvwadd_wchnstr(stdscr, shownRow, dirtyFrom[row], cells, count);
   dirtyFrom[row] = kScreenCols;
   dirtyTo[row] = -1;
 }
@@ -553,9 +569,13 @@ void TerminalPlatform::ShowCursor(bool shown) {
 // A terminal with 8 colours has room for 64 pairs, pair 0 included, and the colour grid of
 // the display options shows all 64 combinations at once: the combination that pair 0
 // already stands for takes no pair of its own, so that every other one still gets one.
+//
+// Where pairs are plenty, pair 0 is not drawn with: going back to it costs a reset of
+// every attribute and the default colours before its own.
 int16_t TerminalPlatform::PairOf(int fg, int bg) {
   int16_t& pair = pairs[fg][bg];
-  if (pair == 0 && !IsPairZero(fg, bg) && nextPair < COLOR_PAIRS) {
+  const bool pairsShort = COLOR_PAIRS <= 16 * 8;
+  if (pair == 0 && !(pairsShort && IsPairZero(fg, bg)) && nextPair < COLOR_PAIRS) {
     if (init_pair(nextPair, static_cast<int16_t>(fg), static_cast<int16_t>(bg)) == OK) {
       pair = nextPair++;
     }
@@ -595,7 +615,7 @@ void TerminalPlatform::TakeKey(const PcKey& key) {
     return;
   }
   if (key.refused) {
-    beep();
+    RingBell();
   }
   HoldKey(key);
 }
@@ -716,7 +736,34 @@ void TerminalPlatform::EndOfInput() {
 // Speaker and clock.
 
 void TerminalPlatform::Sound(std::span<const ToneStep>) {
-  beep();  // the terminal bell, once, without waiting for the tones' length
+  RingBell();  // the terminal bell, once, without waiting for the tones' length
+}
+
+// Bells are kept until the terminal is next brought up to date and then sent with it in
+// one write, so that a burst of them is one write however many there are.
+void TerminalPlatform::RingBell() {
+  if (pendingBells < INT_MAX) {
+    ++pendingBells;
+  }
+}
+
+void TerminalPlatform::SendBells() {
+  if (pendingBells == 0) {
+    return;
+  }
+  const char* ring = tigetstr("bel");
+  if (ring == nullptr || ring == reinterpret_cast<const char*>(-1)) {
+    beep();  // the terminal's own way, a flash where it has no bell
+  } else {
+    std::string bells;
+    for (int i = 0; i < pendingBells; ++i) {
+      bells += ring;
+    }
+    fflush(stdout);
+    ssize_t written = write(STDOUT_FILENO, bells.data(), bells.size());
+    static_cast<void>(written);  // a terminal that is gone rings no bell
+  }
+  pendingBells = 0;
 }
 
 ClockDate TerminalPlatform::GetDate() const {

@@ -64,6 +64,8 @@ class TerminalPlatform : public Platform {
   bool PlaceCursor();
   void ShowCursor(bool shown);
   int16_t PairOf(int fg, int bg);
+  void RingBell();
+  void SendBells();
 
   bool KeyReady() const { return !tooSmall && held.count > 0; }
   void TakeKey(const PcKey& key);
@@ -92,4 +94,5 @@ class TerminalPlatform : public Platform {
   int dirtyTo[kScreenRows] = {};    ///< last one; below dirtyFrom when nothing changed
   int16_t pairs[16][8] = {};        ///< colour pair of (fg, bg); 0 until made
   int16_t nextPair = 1;
+  int pendingBells = 0;  ///< bells rung since the terminal was last brought up to date
 };

@@ -5,7 +5,8 @@
 //   e2e_helper cells BEFORE AFTER   prints how many screen cells differ between two
 //                                   screens as tmux captures them with their colours
 //                                   (capture-pane -p -e): a cell differs when its
-//                                   character or its look does;
+//                                   character or its look does (for a blank, the
+//                                   look of its background);
 //   e2e_helper look SCREEN COL ROW  prints the look of one cell of such a screen as
 //                                   "fg=P bg=P flags=F": the SGR parameters of its
 //                                   colours (empty for the default) and the SGR numbers
@@ -84,7 +85,17 @@ struct ScreenCell {
   std::string ch = " ";
   Look look;
 
-  bool operator==(const ScreenCell&) const = default;
+  /// Cells look the same. A blank shows its background only, not its foreground, bold
+  /// or blink, unless it is reversed or underlined.
+  bool operator==(const ScreenCell& other) const {
+    constexpr unsigned kShown = (1U << 4) | (1U << 7);  // underline, reverse
+    bool blanks = ch == " " && other.ch == " " && (look.flags & kShown) == 0 &&
+                  (other.look.flags & kShown) == 0;
+    if (blanks) {
+      return look.bg == other.look.bg;
+    }
+    return ch == other.ch && look == other.look;
+  }
 };
 
 using ScreenRow = std::vector<ScreenCell>;

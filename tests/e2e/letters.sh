@@ -97,4 +97,8 @@ e2e_title_prompt
 paste_text "Café Bar"
 e2e_keys Enter
 e2e_wait_for 0 2 "   Title=Caf Bar"
+# The program ends (keeping the changed project in a recovery file) before the scratch
+# directory goes.
+kill -TERM "$(e2e_pid)"
+e2e_exit_status >/dev/null
 echo "PASS"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program sends the terminal only what changed: moving the highlight of a menu
 # and scrolling the time schedule chart by one line or one time unit write a few bytes
-# per changed cell, never a cleared and repainted screen. The bytes are counted from the
+# per changed cell, never a cleared and repainted screen; drawing the chart whole after
+# the Modify menu writes about a byte per changed cell. Each figure is printed as bytes
+# per changed cell. The bytes are counted from the
 # pane's output (tmux pipe-pane); the changed cells by comparing the screen before and
 # after each key, characters and colours. Run in colour and in monochrome, on a project
 # of 40 jobs written by the helper next to ztk.
@@ -56,8 +58,10 @@ measure() {
   e2e_tmux capture-pane -p -e -t "$E2E_TARGET" >"$E2E_DIR/after"
   cells=$("$HELPER" cells "$E2E_DIR/before" "$E2E_DIR/after")
   bytes=$((after - before))
-  echo "$MODE $label: $bytes bytes for $cells changed cells"
   ((cells > 0)) || e2e_fail "$MODE $label: the screen did not change"
+  local hundredths=$(((bytes * 100 + cells / 2) / cells))
+  printf '%s %s: %d bytes for %d changed cells, %d.%02d bytes per changed cell\n' \
+    "$MODE" "$label" "$bytes" "$cells" $((hundredths / 100)) $((hundredths % 100))
   ((bytes <= BYTES_PER_CELL * cells + BYTES_PER_KEY)) ||
     e2e_fail "$MODE $label: $bytes bytes written for $cells changed cells"
 }
@@ -90,7 +94,7 @@ run_in_mode() {
   e2e_wait_for 0 14 "    Size= 40 jobs"
   e2e_tmux send-keys -t "$E2E_TARGET" M
   e2e_wait_for 0 21 "Descrip"
-  e2e_tmux send-keys -t "$E2E_TARGET" S
+  measure "full redraw of the chart" S
   e2e_wait_for 0 3 "  1 Job 1"
   e2e_wait_for 0 21 "Add"
 
