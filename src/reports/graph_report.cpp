@@ -183,10 +183,7 @@ void AddUpTotals(GraphWindow& window) {
     AddJobToTotals(JobAt(n), window);
   }
   for (int i = 0; i < window.units; ++i) {
-    int32_t& cost = window.manpowerCost[i];
-    if (cost > 0 && cost < kSaturation) {
-      cost = cost % 10 >= 5 ? (cost + 10) / 10 : cost / 10;
-    }
+    window.manpowerCost[i] = RoundedTenths(window.manpowerCost[i]);
   }
 }
 

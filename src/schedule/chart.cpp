@@ -214,15 +214,6 @@ void addJobToTotals(const JobRecord& job, int displayMode, int displaySkill, int
   }
 }
 
-/// Tenths of a cost unit to whole units, half up; a total held at the limit stays there.
-int32_t roundedTenths(int32_t tenths) {
-  if (tenths == kTotalLimit) {
-    return tenths;
-  }
-  int32_t last = tenths % 10;
-  return (last >= 5 ? tenths + 10 : tenths) / 10;
-}
-
 }  // namespace
 
 void buildChartHeader(const CalendarTables& tables, int firstTimeUnit, ChartHeader& header) {
@@ -264,7 +255,7 @@ void displayTotals(int displayMode, int displaySkill, int firstTimeUnit,
   }
   if (displayMode == displayManpowerCost) {
     for (int32_t& total : totals) {
-      total = roundedTenths(total);
+      total = RoundedTenths(total);
     }
   }
 }

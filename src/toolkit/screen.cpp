@@ -1,5 +1,6 @@
 // Screen cells, colour roles, the cursor, keys, beeps, the pending error and the
 // toolkit's start-up with its banner.
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -197,6 +198,14 @@ bool IsEscape(uint8_t ch) {
 
 uint8_t UpCase(uint8_t ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+}
+
+int32_t RoundedTenths(int32_t tenths) {
+  if (tenths == INT32_MAX) {
+    return tenths;
+  }
+  const int64_t wide = tenths;
+  return static_cast<int32_t>((wide % 10 >= 5 ? wide + 10 : wide) / 10);
 }
 
 std::string RightAligned(std::string_view text, int width) {

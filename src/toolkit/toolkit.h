@@ -313,6 +313,10 @@ int16_t DigitsValue(std::string_view s, int n);
 std::string RightAligned(std::string_view text, int width);
 /// The text followed by blanks up to the width; a longer text is kept whole.
 std::string LeftAligned(std::string_view text, int width);
+/// Tenths of an amount in whole units, half up: 10 is added when the last digit is 5 or
+/// more, then the sum is divided by 10, in arithmetic wide enough for any value. A total
+/// held at the 32-bit limit of 2147483647 stays there.
+int32_t RoundedTenths(int32_t tenths);
 bool ColorCapable();
 /// Attribute of the cell under the cursor.
 uint8_t ReadCellAttribute();
