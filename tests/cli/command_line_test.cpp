@@ -9,41 +9,10 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "cli/commands.h"
 
 namespace {
-
-/// What one run of the command line wrote and decided.
-struct CommandLineRun {
-  CommandLineOutcome outcome;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadBack(std::FILE* stream) {
-  std::string text;
-  std::rewind(stream);
-  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
-    text += static_cast<char>(c);
-  }
-  std::fclose(stream);
-  return text;
-}
-
-CommandLineRun RunWith(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "ztk");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  CommandStreams streams{.out = std::tmpfile(), .err = std::tmpfile()};
-  CommandLineRun run;
-  run.outcome = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), streams);
-  run.out = ReadBack(streams.out);
-  run.err = ReadBack(streams.err);
-  return run;
-}
 
 TEST(CommandLine, NoArgumentsStartsInTheCurrentDirectory) {
   CommandLineRun run = RunWith({});

@@ -1,0 +1,277 @@
+// The batch commands report and export on a project file: the report and DIF bytes are
+// those the Reports menu writes into its files for the same options, the menu driven on
+// the headless platform; bad input gives a message, a failing status and no output.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "reports/reports.h"
+#include "reports/reports_test.h"
+#include "schedule/schedule.h"
+#include "cli/cli_run.h"
+#include "cli/commands.h"
+
+namespace {
+
+using keys::Down;
+using keys::Enter;
+using keys::Up;
+
+class ReportCommandTest : public ReportsTest {
+ protected:
+  /// A project with every kind of job the reports show, saved as PLAN.DAT with the
+  /// settings beside it (reports into OUT.TXT, dates day first, names on every page).
+  void SetUp() override {
+    ReportsTest::SetUp();
+    screen.today = LocalDate();  // the batch commands take today from the clock
+    project.today = DateFromClock();
+    ProjectHeader& header = project.header;
+    header.title.Set("Bridge \"North\"");
+    header.startDate = Date{6, 17, 85, 0};
+    header.skills[1].title.Set("Mason");
+    header.skills[1].salary = 100;
+    header.skills[3].title.Set("Carpenter");
+    header.skills[3].salary = 80;
+    JobRecord& dig = AddJob(1, 3);
+    dig.name.Set("Dig/B caf\x82");
+    dig.manpower[0] = 25;
+    dig.directCost = 4;
+    JobRecord& pour = AddJob(2, 5, {1});
+    pour.name.Set("Pour/A");
+    pour.manpower[2] = 10;
+    pour.deadline = 12;
+    AddJob(3, 0, {2}).milestoneAtEnd = true;
+    JobRecord& plan = AddJob(4, 4);
+    plan.earliestStart = 2;
+    plan.scheduledStart = 5;
+    plan.milestoneAtStart = true;
+    AddJob(5, 2, {1, 4}).manpower[0] = 10;
+    computeSchedule();
+    project.printerSetup.printerFile.Set("OUT.TXT");
+    project.nameEachPage = true;
+    toolkit.dayFirst = true;
+    ASSERT_EQ(WriteSettings(), 0);
+    ASSERT_EQ(WriteProject("B:PLAN.DAT"), 0);
+  }
+
+  /// The program as a run starts, the project loaded as Load loads it; then the Reports
+  /// menu with the keys, and the bytes of the file it wrote.
+  std::string MenuFile(const std::string& keys, const std::string& file) {
+    SetActivePlatform(&screen);
+    SetStartDirectory(screen.startDir);
+    ResetToolkit();
+    InitToolkitState();
+    StartTestProject();
+    project.today = DateFromClock();
+    ReadSettings();
+    ResetReportOutput();
+    EXPECT_EQ(ReadProject("PLAN.DAT"), 0);
+    project.projectFileName.Set("PLAN.DAT");
+    toolkit.areaTop = 20;
+    Keys(keys);
+    ReportsMenu();
+    const std::string path = StartPath(file);
+    const std::string text = FileText(path);
+    std::filesystem::remove(path);
+    return text;
+  }
+
+  std::string PlanPath() const { return StartPath("PLAN.DAT"); }
+};
+
+/// The keys that turn the column marks from number and name to the columns given
+/// (numbers 1-14), then leave the picker.
+std::string ColumnKeys(std::initializer_list<int> columns) {
+  std::string keys = "C";
+  for (int i = 0; i < kColumnCount; ++i) {
+    bool wanted = false;
+    for (int c : columns) {
+      wanted = wanted || c == i + 1;
+    }
+    keys += wanted != (i < 2) ? " " : "";
+    keys += i + 1 < kColumnCount ? Down : "";
+  }
+  return keys + Enter;
+}
+
+/// The keys that pick the job order from "Current order" in the picker.
+std::string OrderKeys(int order) {
+  std::string keys = "O";
+  for (int i = order; i < kCurrentOrder; ++i) {
+    keys += Up;
+  }
+  return keys + Enter;
+}
+
+TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string menuKeys;  ///< from the Reports menu to its Quit
+  };
+  const std::string noPreview = "n";
+  const std::vector<Case> cases = {
+      {{"summary"}, "S" + noPreview + "Q"},
+      {{"listing"}, "LP" + noPreview + "Q"},
+      {{"listing", "--sort", "12", "--first", "2", "--last", "5"},
+       "L" + std::string("F2") + Enter + "L5" + Enter + OrderKeys(12) + "P" + noPreview + "Qy"},
+      {{"table"}, "TP" + noPreview + "Q"},
+      {{"table", "--columns", "1,2,3,4,5,6", "--no-dates"},
+       "T" + ColumnKeys({1, 2, 3, 4, 5, 6}) + "Dn" + "P" + noPreview + "Q"},
+      {{"table", "--columns", "1,2,7,8,10,11,12", "--skill", "1", "--sort", "5"},
+       "T" + ColumnKeys({1, 2, 7, 8, 10, 11, 12}) + "S1" + Enter + OrderKeys(5) + "P" + noPreview +
+           "Qy"},
+      {{"table", "--milestones", "--no-headings"},
+       "T" + ColumnKeys({1, 2, 9}) + "Hn" + "P" + noPreview + "Q"},
+      {{"table", "--columns", "1,13"}, "T" + ColumnKeys({1, 13}) + "P" + noPreview + "Q"},
+      {{"table", "--columns", "14", "--sort", "9"},
+       "T" + ColumnKeys({14}) + OrderKeys(9) + "P" + noPreview + "Qy"},
+      {{"graph"}, "GP" + noPreview + "Q"},
+      {{"graph", "--skill", "3", "--first", "2"},
+       "G" + std::string("F2") + Enter + "S3" + Enter + "P" + noPreview + "Q"},
+      {{"all"}, "AQ"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& option : c.options) {
+      label += option + " ";
+    }
+    SCOPED_TRACE(label);
+    const std::string printed = MenuFile(c.menuKeys, "OUT.TXT");
+    ASSERT_FALSE(printed.empty());
+    std::vector<std::string> arguments = {"report"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(PlanPath());
+    const CommandLineRun run = RunWith(arguments);
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out == printed) << "ztk wrote:\n" << run.out << "\nthe menu:\n" << printed;
+  }
+}
+
+TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile) {
+  const std::string menu = MenuFile("DP" + std::string("Q"), "PLAN.DIF");
+  ASSERT_NE(menu.find("\"Mason\""), std::string::npos);
+  CommandLineRun run = RunWith({"export", "dif", PlanPath()});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+  EXPECT_TRUE(run.out == menu);
+
+  const std::string ranged = MenuFile("DS3" + Enter + "F2" + Enter + "P" + "Q", "PLAN.DIF");
+  run = RunWith({"export", "dif", "--skill", "3", "--first", "2", PlanPath()});
+  EXPECT_TRUE(run.out == ranged);
+  EXPECT_NE(ranged, menu);
+
+  const std::string output = StartPath("plan.dif");
+  run = RunWith({"export", "dif", "-o", output, PlanPath()});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_TRUE(FileText(output) == menu);
+  // An existing file is left alone unless --force.
+  WriteText(output, "old");
+  run = RunWith({"export", "dif", "--output", output, PlanPath()});
+  EXPECT_EQ(run.outcome.exitStatus, kExitFailure);
+  EXPECT_EQ(run.err, "ztk: " + output + ": E11-Output file already exists (--force replaces it)\n");
+  EXPECT_EQ(FileText(output), "old");
+  run = RunWith({"export", "dif", "-o", output, "--force", PlanPath()});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+  EXPECT_TRUE(FileText(output) == menu);
+}
+
+TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
+  WriteText(StartPath("BAD.DAT"), std::string(556, '\xff'));
+  const std::string missing = StartPath("NONE.DAT");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  ///< the first line on stderr
+  };
+  const std::vector<Case> cases = {
+      {{"report", "summary", StartPath("BAD.DAT")},
+       kExitFailure,
+       "ztk: " + StartPath("BAD.DAT") + ": E14-Bad input format"},
+      {{"export", "csv", missing}, kExitFailure, "ztk: " + missing + ": E6-File not found"},
+      {{"export", "tjp", StartPath("no/such/dir/PLAN.DAT")},
+       kExitFailure,
+       "ztk: " + StartPath("no/such/dir/PLAN.DAT") + ": E6-File not found"},
+      {{"report", "pie", PlanPath()},
+       kExitUsage,
+       "ztk: unknown report 'pie' (summary, listing, table, graph, all)"},
+      {{"export", "xls", PlanPath()},
+       kExitUsage,
+       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi)"},
+      {{"report", "table", "--sort", "0", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value '0' for --sort (1-13)"},
+      {{"report", "table", "--columns", "1,,2", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value '1,,2' for --columns (column numbers 1-14 separated by commas)"},
+      {{"report", "table", "--skill", "10", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value '10' for --skill (0-9)"},
+      {{"report", "listing", "--first", "9", PlanPath()},
+       kExitUsage,
+       "ztk: E58-Job 9 does not exist"},
+      {{"report", "table", "--columns", "13,14", "--milestones", PlanPath()},
+       kExitUsage,
+       "ztk: E71-Columns are wider than the printer"},
+      {{"report", "table", "--bogus", PlanPath()}, kExitUsage, "ztk: unknown option '--bogus'"},
+      {{"report", "table"}, kExitUsage, "ztk: two arguments are needed"},
+      {{"export", "tjp", "--load", PlanPath()}, kExitUsage, "ztk: --load is an option of csv"},
+      {{"export", "csv", "--first", "2", PlanPath()},
+       kExitUsage,
+       "ztk: --first, --last and --skill apply to dif and csv --load"},
+  };
+  const std::string output = StartPath("OUT.CSV");
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin() + 1, {"-o", output});
+    SCOPED_TRACE(arguments[1 + 2]);
+    for (bool toFile : {false, true}) {
+      const CommandLineRun run = RunWith(toFile ? arguments : c.arguments);
+      EXPECT_EQ(run.outcome.exitStatus, c.status);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+      EXPECT_FALSE(FileExists(output));
+    }
+  }
+  // Nothing but the output was written: the directory holds what the test put there.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(screen.startDir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BAD.DAT", "PLAN.DAT", "ZENTROV.WRK"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportCommandTest, EachExportFormatGoesToStdoutOrToTheFileAlike) {
+  const std::vector<std::vector<std::string>> formats = {
+      {"csv"}, {"csv", "--load"}, {"csv", "--load", "--skill", "3"}, {"tjp"}, {"mspdi"}};
+  const std::vector<std::string> starts = {"Number,Name,Length,", "Date,Mason,Carpenter,",
+                                           "Date,Carpenter,Total", "project zentrova ",
+                                           "<?xml version=\"1.0\""};
+  for (size_t i = 0; i < formats.size(); ++i) {
+    std::vector<std::string> arguments = {"export"};
+    arguments.insert(arguments.end(), formats[i].begin(), formats[i].end());
+    arguments.push_back(PlanPath());
+    SCOPED_TRACE(formats[i][0]);
+    const CommandLineRun run = RunWith(arguments);
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(0, starts[i].size()), starts[i]);
+    const std::string output = StartPath("out" + std::to_string(i));
+    arguments.insert(arguments.begin() + 1, {"-o", output});
+    EXPECT_EQ(RunWith(arguments).out, "");
+    EXPECT_TRUE(FileText(output) == run.out);
+  }
+  // The job table names the jobs in UTF-8, one row each.
+  const std::string table = RunWith({"export", "csv", PlanPath()}).out;
+  EXPECT_NE(table.find("\r\n1,Dig/B caf\xc3\xa9,3,,"), std::string::npos) << table;
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6);
+}
+
+}  // namespace
