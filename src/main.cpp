@@ -1,5 +1,7 @@
 // The program body: reads the command line, which may end the program before the
 // terminal is touched, then takes over the terminal and runs the program until Exit.
+#include <cstdio>
+
 #include "platform/terminal.h"
 #include "shell/shell.h"
 #include "cli/cli.h"
@@ -19,5 +21,8 @@ int main(int argc, char** argv) {
   SetActivePlatform(&terminal);
   RunProgram(outcome.projectFile);
   terminal.Close();
+  if (shell.settingsLost) {
+    std::fputs("ztk: the settings were not kept: ZENTROV.WRK could not be written\n", stderr);
+  }
   return 0;
 }

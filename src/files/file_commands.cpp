@@ -328,6 +328,9 @@ void ReadOrWriteFile(FileCommandMode mode, const PickedFileName& name) {
     if (mode == loadMode && backup != std::string::npos) {
       fileName.replace(backup, kBackupExtension.size(), kDataExtension);
     }
+    if (mode == loadMode) {
+      ForgetKeptFile(fullName);
+    }
     project.projectFileName.Set(fileName);
   } else {
     ShowFileError(status);

@@ -125,3 +125,10 @@ void LeaveDataDirectory();
 /// and returns the line that says where the project went (or why it could not be kept);
 /// without, returns an empty line.
 std::string KeepUnsavedWork();
+/// The line that tells of the unsaved work kept when an earlier run ended without the
+/// user ("Unsaved work was kept in B:\\RECOV001.DAT"), as long as such a file has not
+/// been loaded, deleted or renamed; empty when there is none. At most room characters:
+/// a directory too long for them is shortened to "B:\\...\\".
+std::string RecoveryNotice(size_t room);
+/// A project file just loaded is no longer one the notice tells of.
+void ForgetKeptFile(std::string_view loadedName);

@@ -2,9 +2,12 @@
 // went away, a hangup or a termination request came, or the keyboard input was closed.
 // The project goes to a file of its own in the data directory (the start directory when
 // that cannot be entered or written), in the project file's format, so that Load offers
-// it the next time; nothing that exists is written over.
+// it the next time; nothing that exists is written over. Each file kept is noted in
+// ZENTROV.RCV beside the settings file, so that the next start tells of it until it is
+// loaded, deleted or renamed: the message of the end went to a terminal that was gone.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
@@ -78,7 +81,131 @@ int WriteToDataDirectory(std::string& fileName, std::string& hostPath) {
   return status;
 }
 
+/// The note of the recovery files kept, at the root of the default drive: the directory
+/// the program was started in, beside the settings file. One DOS name to a line.
+const std::string kRecoveryNoteName = "\\ZENTROV.RCV";
+constexpr size_t kRecoveryNoteLimit = 4096;  ///< more is not a note the program wrote
+constexpr size_t kLongestNotedName = 80;
+
+/// The names the note holds; none when there is no note or it is not one.
+std::vector<std::string> ReadRecoveryNote() {
+  std::vector<std::string> names;
+  FileHandle file;
+  if (OpenFile(kRecoveryNoteName, FileMode::read, file) != 0) {
+    return names;
+  }
+  std::string text(kRecoveryNoteLimit + 1, '\0');
+  size_t got = 0;
+  int status = ReadFile(file, reinterpret_cast<uint8_t*>(text.data()), text.size(), got);
+  static_cast<void>(CloseFile(file));
+  if (status != 0 || got > kRecoveryNoteLimit) {
+    return names;
+  }
+  text.resize(got);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      break;  // a line without its end was not written whole
+    }
+    std::string name = text.substr(start, end - start);
+    if (!name.empty() && name.size() <= kLongestNotedName) {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  return names;
+}
+
+/// Writes the note with the names, put in place whole; no names remove it.
+void WriteRecoveryNote(const std::vector<std::string>& names) {
+  if (names.empty()) {
+    static_cast<void>(DeleteFile(kRecoveryNoteName));
+    return;
+  }
+  std::string text;
+  for (const std::string& name : names) {
+    text += name + "\n";
+  }
+  TemporaryFile temp;
+  int status = CreateTemporaryFile(kRecoveryNoteName, temp);
+  if (status == 0) {
+    status = WriteFile(temp.file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  if (status == 0) {
+    static_cast<void>(ReplaceWithTemporaryFile(temp, kRecoveryNoteName));
+  }
+  DiscardTemporaryFile(temp);
+}
+
+/// True when the file of the DOS name is there to be loaded.
+bool FileIsThere(const std::string& dosName) {
+  FileHandle file;
+  if (OpenFile(dosName, FileMode::read, file) != 0) {
+    return false;
+  }
+  static_cast<void>(CloseFile(file));
+  return true;
+}
+
+/// The noted files still there, the note brought up to date when some are gone.
+std::vector<std::string> NotedFilesThere() {
+  std::vector<std::string> noted = ReadRecoveryNote();
+  std::vector<std::string> there;
+  for (const std::string& name : noted) {
+    if (FileIsThere(name)) {
+      there.push_back(name);
+    }
+  }
+  if (there.size() != noted.size()) {
+    WriteRecoveryNote(there);
+  }
+  return there;
+}
+
+/// Adds the file just kept to the note.
+void NoteKeptFile(const std::string& fileName) {
+  std::vector<std::string> names = ReadRecoveryNote();
+  names.push_back(fileName);
+  WriteRecoveryNote(names);
+}
+
 }  // namespace
+
+std::string RecoveryNotice(size_t room) {
+  std::vector<std::string> there = NotedFilesThere();
+  if (there.empty()) {
+    return std::string();
+  }
+  const std::string more =
+      there.size() > 1 ? " and " + std::to_string(there.size() - 1) + " more" : "";
+  std::string name = there.front();
+  const std::string opening = "Unsaved work was kept in ";
+  // A long directory is shortened to its drive, so that the file's own name is seen.
+  size_t lastBackslash = name.find_last_of('\\');
+  if (opening.size() + name.size() + more.size() > room && lastBackslash != std::string::npos &&
+      lastBackslash > 2) {
+    name = name.substr(0, 3) + "..." + name.substr(lastBackslash);
+  }
+  return (opening + name + more).substr(0, room);
+}
+
+void ForgetKeptFile(std::string_view loadedName) {
+  std::string loaded;
+  if (!ResolveDosName(loadedName, loaded)) {
+    return;
+  }
+  std::vector<std::string> noted = ReadRecoveryNote();
+  std::vector<std::string> kept;
+  for (const std::string& name : noted) {
+    std::string hostPath;
+    if (!ResolveDosName(name, hostPath) || hostPath != loaded) {
+      kept.push_back(name);
+    }
+  }
+  if (kept.size() != noted.size()) {
+    WriteRecoveryNote(kept);
+  }
+}
 
 int WriteRecoveryFile(std::string& fileName, std::string& hostPath) {
   fileName.clear();
@@ -105,5 +232,6 @@ std::string KeepUnsavedWork() {
   if (status != 0) {
     return "The unsaved changes could not be kept: " + FileErrorMessage(status);
   }
+  NoteKeptFile(fileName);
   return "The unsaved changes were kept in " + fileName + " (" + hostPath + ")";
 }

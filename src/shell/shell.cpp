@@ -265,6 +265,12 @@ bool CommandConfirmed(int16_t choice) {
   }
 }
 
+/// Puts the notice of unsaved work kept at the end of an earlier run on the status line,
+/// when there is such work; the line is empty otherwise.
+void ShowRecoveryNotice() {
+  toolkit.statusText.Set(RecoveryNotice(toolkit.statusText.maxLength));
+}
+
 /// Shows the main menu until a command is chosen and confirmed.
 void MainMenu() {
   ClearScreen();
@@ -273,7 +279,7 @@ void MainMenu() {
   toolkit.areaTop = kMenuTop;
   toolkit.promptText.Clear();
   toolkit.helpText.Clear();
-  toolkit.statusText.Clear();
+  ShowRecoveryNotice();
   while (true) {
     ClearFromRow(kMenuTop);
     CommandMenu(toolkit.menuExplanations, toolkit.menuItems, shell.mainChoice);
@@ -290,13 +296,17 @@ void MainMenu() {
 }
 
 /// Writes the settings and gives the screen back blank in the start-up attribute; a
-/// settings file that cannot be written keeps the program running.
-void ExitCommand() {
+/// settings file that cannot be written keeps the program running. An Exit chosen again
+/// straight after that ends the program without the settings, so that a directory that
+/// cannot be written is never a trap.
+void ExitCommand(bool afterFailedExit) {
   shell.exitRequested = false;
-  project.fileError = static_cast<int16_t>(WriteSettings());
+  project.fileError = afterFailedExit ? 0 : static_cast<int16_t>(WriteSettings());
   if (project.fileError > 0) {
+    shell.exitFailed = true;
     return;
   }
+  shell.settingsLost = afterFailedExit;
   toolkit.activeColors[roleNormal] = toolkit.blankAttr;
   const std::string blanks(80, ' ');
   for (int row = 0; row <= 24; ++row) {
@@ -307,6 +317,8 @@ void ExitCommand() {
 }
 
 void CarryOutMainChoice() {
+  const bool afterFailedExit = shell.exitFailed;
+  shell.exitFailed = false;
   switch (shell.mainChoice) {
     case slotLoad:
       LoadCommand();
@@ -343,7 +355,7 @@ void CarryOutMainChoice() {
       shell.inModifyMenu = true;
       break;
     case slotExit:
-      ExitCommand();
+      ExitCommand(afterFailedExit);
       if (project.fileError > 0) {
         ShowFileError(project.fileError);
       }

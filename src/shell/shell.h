@@ -17,6 +17,8 @@ struct ShellState {
   bool inModifyMenu = false;   ///< the Modify menu is shown instead of the main menu
   int16_t modifyChoice = 0;    ///< current Modify-menu slot
   PickedFileName startFile;    ///< project file to load once the start-up form is left
+  bool exitFailed = false;     ///< the last command was an Exit that could not write the settings
+  bool settingsLost = false;   ///< the program ended without writing the settings
 };
 
 extern ShellState shell;

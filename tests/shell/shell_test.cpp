@@ -165,7 +165,7 @@ TEST_F(ShellTest, ExitThatCannotWriteTheSettingsKeepsTheProgramRunning) {
   Keys("x");  // acknowledges the message
   size_t menu = Mark();
   screen.AtKey(menu, [&] { rmdir(settings.c_str()); });
-  Keys("E");  // Exit again, now that the file can be written
+  Keys("E");  // Exit again straight after the error: the program ends without the settings
   RunProgram();
 
   EXPECT_EQ(Row(error, 0), std::string(29, ' ') + " Zentrova Main Menu");
@@ -174,7 +174,8 @@ TEST_F(ShellTest, ExitThatCannotWriteTheSettingsKeepsTheProgramRunning) {
   EXPECT_EQ(Attr(error, 0, 23), 0x4F);
   EXPECT_TRUE(SlotIsCurrent(menu, 9));
   EXPECT_TRUE(shell.exitRequested);
-  EXPECT_TRUE(FileExists(settings));
+  EXPECT_TRUE(shell.settingsLost);
+  EXPECT_FALSE(FileExists(settings));
 }
 
 // ---------------------------------------------------------------------------------------
