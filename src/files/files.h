@@ -35,8 +35,8 @@ constexpr int kNoRoomInMemory = 22;
 /// directory of the drive). Counts the revision of a changed project. The new version is
 /// written whole to a temporary file and brought to the disk before it takes the name;
 /// the previous version then becomes the backup, in the place of the older backup. A
-/// failure leaves the previous version as fullName and no part of the new one; an older
-/// backup is replaced only by a previous version. Returns a file error number.
+/// failure leaves every earlier version where it was and no part of the new one; an
+/// older backup is replaced only by a previous version. Returns a file error number.
 [[nodiscard]] int WriteProject(std::string_view fullName);
 /// Writes the project in memory, as WriteProject does, to a file that does not exist
 /// yet; a name that is taken fails (11) with that file untouched. Makes no backup,

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 namespace {
 Platform* activePlatform = nullptr;
 EndOfInputHook endOfInputHook = nullptr;
+volatile std::sig_atomic_t endRequest = 0;
 }  // namespace
 
 Platform& ActivePlatform() {
@@ -29,4 +31,12 @@ std::string RunEndOfInputHook() {
   EndOfInputHook hook = endOfInputHook;
   endOfInputHook = nullptr;  // the end comes once, whatever the hook does
   return hook != nullptr ? hook() : std::string();
+}
+
+int EndRequest() {
+  return endRequest;
+}
+
+void SetEndRequest(int sig) {
+  endRequest = sig;
 }

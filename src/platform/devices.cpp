@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -24,6 +25,9 @@ constexpr int kSuccess = 0;
 constexpr int kBadDeviceName = 2;
 constexpr int kDeviceOffLine = 5;
 constexpr int kFileNotOpen = 13;
+/// How long a wait on a device lasts before it looks again whether the program is asked
+/// to end.
+constexpr int kLookAgainMs = 100;
 
 constexpr const char* kDeviceNames[kDeviceCount] = {"LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:"};
 
@@ -137,13 +141,50 @@ int RunSpooler(const std::vector<std::string>& command, int inputFd) {
   if (started != 0) {
     return kDeviceOffLine;
   }
+  // A request to end the program leaves a slow spooler to finish on its own.
   int status = 0;
   pid_t ended = 0;
-  do {
-    ended = waitpid(child, &status, 0);
-  } while (ended < 0 && errno == EINTR);
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 || (ended < 0 && errno == EINTR)) {
+    if (EndRequest() != 0) {
+      return kDeviceOffLine;
+    }
+    poll(nullptr, 0, kLookAgainMs);
+  }
   bool accepted = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return accepted ? kSuccess : kDeviceOffLine;
+}
+
+bool RegularFile(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+/// Writes all bytes to a device, which may take them slowly or not at all, without ever
+/// waiting long in one call: a request to end the program gives the write up (class 5).
+int WriteWithoutHanging(int fd, const uint8_t* buffer, size_t size) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  size_t written = 0;
+  int status = kSuccess;
+  while (written < size && status == kSuccess) {
+    if (EndRequest() != 0) {
+      status = kDeviceOffLine;
+      break;
+    }
+    ssize_t n = write(fd, buffer + written, size - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd room{fd, POLLOUT, 0};
+      if (poll(&room, 1, kLookAgainMs) > 0) {
+        poll(nullptr, 0, 1);  // a driver that says it has room while it has none
+      }
+    } else {
+      status = n < 0 ? FileClassOfErrno(errno) : kDeviceOffLine;
+    }
+  }
+  fcntl(fd, F_SETFL, flags);
+  return status;
 }
 
 }  // namespace
@@ -238,6 +279,9 @@ bool DeviceReady(const DeviceHandle& device) {
 }
 
 int WriteDevice(DeviceHandle& device, const uint8_t* buffer, size_t size) {
+  if (device.fd >= 0 && !RegularFile(device.fd)) {
+    return WriteWithoutHanging(device.fd, buffer, size);
+  }
   FileHandle file{device.fd};
   return WriteFile(file, buffer, size);
 }

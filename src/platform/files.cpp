@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -358,13 +362,15 @@ int OpenFlags(FileMode mode) {
 
 int OpenRegularFile(const std::string& hostPath, int flags) {
   // A special file is refused before it is opened: opening some devices acts on them.
-  if (SpecialFile(hostPath)) {
+  // (A file that must be new is refused by the open as one that exists.)
+  const bool mustBeNew = (flags & O_EXCL) != 0;
+  if (!mustBeNew && SpecialFile(hostPath)) {
     return -EISDIR;
   }
   // An existing file is opened as it is; only a missing one is created, and that with
   // O_EXCL, which refuses a symbolic link even when it leads nowhere.
   const bool creates = (flags & O_CREAT) != 0;
-  int fd = OpenOnce(hostPath, creates && (flags & O_EXCL) == 0 ? flags & ~O_CREAT : flags);
+  int fd = OpenOnce(hostPath, creates && !mustBeNew ? flags & ~O_CREAT : flags);
   if (fd == -ENOENT && creates) {
     fd = OpenOnce(hostPath, flags | O_EXCL);
   }
@@ -704,6 +710,54 @@ int FinishTemporaryFile(TemporaryFile& temp, std::string_view dosName, std::stri
   return status;
 }
 
+/// The previous version moved to the backup name first, then the temporary file into
+/// its place: for a file system without hard links. When the second renaming fails the
+/// previous version is taken back, and the older backup is lost.
+int RotateByRenaming(const TemporaryFile& temp, const std::string& target,
+                     const std::string& backup) {
+  int status = RenameHost(target, backup);
+  if (status != kSuccess) {
+    return status;
+  }
+  status = RenameHost(temp.hostPath, target);
+  if (status != kSuccess) {
+    std::rename(backup.c_str(), target.c_str());
+  }
+  return status;
+}
+
+/// Gives the temporary file the name of target and the previous version the name of
+/// backup, so that the name always stands for a whole version: the previous version
+/// gets a second, hidden name (a hard link) first, the temporary file then takes the
+/// name, and the previous version the backup name last. 0 or the failure class, with the
+/// file and its backup as they were.
+int RotateToBackup(const TemporaryFile& temp, const std::string& target,
+                   const std::string& backup) {
+  std::string previous;
+  int linked = -1;
+  for (int tries = 0; tries < 100 && linked != 0; ++tries) {
+    previous = TemporaryName(target);
+    linked = link(target.c_str(), previous.c_str());
+    if (linked != 0 && errno != EEXIST) {
+      break;
+    }
+  }
+  if (linked != 0) {
+    return errno == EPERM || errno == EOPNOTSUPP ? RotateByRenaming(temp, target, backup)
+                                                 : FileClassOfErrno(errno);
+  }
+  int status = RenameHost(temp.hostPath, target);
+  if (status == kSuccess) {
+    status = RenameHost(previous, backup);
+    if (status == kSuccess) {
+      return kSuccess;
+    }
+    std::rename(previous.c_str(), target.c_str());  // the previous version back in its place
+  }
+  unlink(previous.c_str());
+  return status;
+}
+
 /// The temporary file took its name: it is no longer the caller's to remove.
 int TemporaryFilePlaced(TemporaryFile& temp, const std::string& target) {
   temp.hostPath.clear();
@@ -741,18 +795,11 @@ int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
   if (status == kSuccess && !backupDosName.empty()) {
     status = ResolveName(backupDosName, backup);
   }
-  bool rotated = false;
-  if (status == kSuccess && !backup.empty() && EntryExists(target)) {
-    status = RenameHost(target, backup);
-    rotated = status == kSuccess;
-  }
   if (status == kSuccess) {
-    status = RenameHost(temp.hostPath, target);
+    status = !backup.empty() && EntryExists(target) ? RotateToBackup(temp, target, backup)
+                                                    : RenameHost(temp.hostPath, target);
   }
   if (status != kSuccess) {
-    if (rotated) {
-      std::rename(backup.c_str(), target.c_str());  // the previous version back in its place
-    }
     DiscardTemporaryFile(temp);
     return status;
   }
@@ -781,4 +828,60 @@ void DiscardTemporaryFile(TemporaryFile& temp) {
     unlink(temp.hostPath.c_str());
     temp.hostPath.clear();
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The lock of a run.
+
+namespace {
+
+/// The descriptor that holds the lock of this run; -1 while there is none.
+int runLock = -1;
+
+/// The process that holds an advisory lock on the file or directory, as the system's
+/// table of locks tells it; 0 when it does not.
+long LockHolder(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return 0;
+  }
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, where;
+    fields >> number >> kind >> mode >> access >> pid >> where;
+    if (kind == "FLOCK" && where == file) {
+      return std::atol(pid.c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool LockStartDirectory(long& holder) {
+  holder = 0;
+  int fd = open(fileLayer.startDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return true;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (runLock >= 0) {
+      close(runLock);
+    }
+    runLock = fd;
+    return true;
+  }
+  // A file system that keeps no locks lets every run go on, as before locks.
+  const bool held = errno == EWOULDBLOCK;
+  if (held) {
+    holder = LockHolder(fd);
+  }
+  close(fd);
+  return !held;
 }

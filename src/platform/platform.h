@@ -120,6 +120,13 @@ void SetEndOfInputHook(EndOfInputHook hook);
 /// Runs the hook once (the platforms call this); empty when there is none or it has run.
 std::string RunEndOfInputHook();
 
+/// A request to end the program that came from outside as a signal (a hangup or a
+/// termination request): the signal, 0 for none. Work that can wait long on a device
+/// gives up once there is one, so that the request is carried out at once.
+int EndRequest();
+/// Records a request to end; safe in a signal handler. 0 takes a request back.
+void SetEndRequest(int sig);
+
 // ---------------------------------------------------------------------------------------
 // Files. Names are drive-lettered DOS names ("B:\PLANS\PLAN.DAT", "ZENTROV.WRK"); every
 // drive letter A to H names the start directory as its root, and a name without a drive
@@ -168,16 +175,22 @@ struct TemporaryFile {
 /// Brings the temporary file to the disk and gives it the DOS name, in the place of any
 /// file that has it. With a backup name, that file (when there is one) becomes the
 /// backup, in the place of an older backup; without one an older backup is never
-/// touched. The directory is brought to the disk last. 0 or the failure class; after a
-/// failure the file of the name is where it was and the temporary file is gone (when
-/// the last renaming fails, the file is taken back from the backup name, which the older
-/// backup has then lost).
+/// touched. The name stands for a whole version at every moment; the directory is
+/// brought to the disk last. 0 or the failure class; after a failure the file and its
+/// backup are where they were and the temporary file is gone (on a file system without
+/// hard links the older backup is lost when the last renaming fails).
 [[nodiscard]] int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
                                            std::string_view backupDosName = {});
 /// As ReplaceWithTemporaryFile, for a name that must be free: 11 when a file has it.
 [[nodiscard]] int NameTemporaryFile(TemporaryFile& temp, std::string_view dosName);
 /// Closes and removes a temporary file that is not to be put in place.
 void DiscardTemporaryFile(TemporaryFile& temp);
+
+/// Takes the start directory as this run's own: an advisory lock is held on it until the
+/// process ends, so that another run in the same directory can tell that it is in use.
+/// False when another process holds the lock; holder is then that process (0 when it
+/// cannot be told). A directory that keeps no locks counts as free.
+[[nodiscard]] bool LockStartDirectory(long& holder);
 
 /// The host path that a DOS name stands for, or false when it lies outside the start
 /// directory or is not a valid name. Existing entries are matched without regard to
@@ -358,8 +371,11 @@ int DeviceIndex(std::string_view name);
 /// Whether the device can take output now; a spooled device when its spooler program is
 /// installed.
 bool DeviceReady(const DeviceHandle& device);
+/// Writes to the device. A device that takes output slowly is never waited on for long
+/// at a time: a request to end the program (EndRequest) gives the write up with class 5.
 [[nodiscard]] int WriteDevice(DeviceHandle& device, const uint8_t* buffer, size_t size);
 /// Closes the device. A spooled device's collected output, when there is any, is handed
 /// to its spooler (run directly, without a shell); a spooler that cannot be started or
-/// ends with a status other than 0 gives class 5. 0 or the failure class.
+/// ends with a status other than 0 gives class 5, and so does a request to end the
+/// program while it runs (it is left to finish). 0 or the failure class.
 [[nodiscard]] int CloseDevice(DeviceHandle& device);

@@ -42,13 +42,17 @@ struct SignalRestore {
   volatile sig_atomic_t active = 0;
 };
 
-/// A hangup or a termination request is dealt with from the key read: the handler only
-/// records it and writes a byte to a pipe that the wait for input watches too, so that a
-/// wait that starts just after the signal still ends at once.
+/// The signals that ask the program to end: a hangup, and the termination request with
+/// the signals whose only use to this program can be the same (timers and limits it
+/// never sets, and the user signals).
+constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM};
+
+/// A request to end is dealt with from the key read: the handler only records it
+/// (SetEndRequest) and writes a byte to a pipe that the wait for input watches too, so
+/// that a wait that starts just after the signal still ends at once.
 struct EndRequests {
   int wakeRead = -1;  ///< the pipe's end the wait watches; -1 when there is none
   int wakeWrite = -1;
-  volatile sig_atomic_t received = 0;  ///< the signal received, 0 for none
 };
 
 /// The state of the one terminal session of the program.
@@ -80,7 +84,7 @@ void RestoreFromSignal() {
 void OnEndRequest(int sig) {
   int savedErrno = errno;
   EndRequests& requests = session.endRequests;
-  requests.received = sig;
+  SetEndRequest(sig);
   if (requests.wakeWrite >= 0) {
     const char byte = 1;
     ssize_t written = write(requests.wakeWrite, &byte, 1);
@@ -105,35 +109,38 @@ void SetSignalHandler(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
-/// Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, never signals.
-void IgnoreKeyboardSignals() {
-  signal(SIGINT, SIG_IGN);
-  signal(SIGQUIT, SIG_IGN);
-  signal(SIGTSTP, SIG_IGN);
+/// Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, never signals. A reader that went
+/// away and a file grown to the largest size allowed are failures of the write that met
+/// them, which the program reports, never an end of the program.
+void IgnoreSignals() {
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGXFSZ}) {
+    signal(sig, SIG_IGN);
+  }
 }
 
 void InstallEndingSignals() {
   EndRequests& requests = session.endRequests;
-  requests.received = 0;
+  SetEndRequest(0);
   int wake[2];
   if (requests.wakeRead < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
     requests.wakeRead = wake[0];
     requests.wakeWrite = wake[1];
   }
   // Work under way is not interrupted: calls in progress go on after the handler.
-  SetSignalHandler(SIGHUP, OnEndRequest, SA_RESTART);
-  SetSignalHandler(SIGTERM, OnEndRequest, SA_RESTART);
+  for (int sig : kEndSignals) {
+    SetSignalHandler(sig, OnEndRequest, SA_RESTART);
+  }
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     SetSignalHandler(sig, OnEndingSignal, SA_RESETHAND);
   }
 }
 
-/// Once the terminal is given back, a hangup or termination request takes its default
-/// course again.
+/// Once the terminal is given back, a request to end takes its default course again.
 void ReleaseEndRequests() {
   EndRequests& requests = session.endRequests;
-  signal(SIGHUP, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
+  for (int sig : kEndSignals) {
+    signal(sig, SIG_DFL);
+  }
   if (requests.wakeRead >= 0) {
     close(requests.wakeRead);
     close(requests.wakeWrite);
@@ -146,15 +153,15 @@ void ReleaseEndRequests() {
 /// readable with nothing to read, or as hung up).
 bool WaitForInput() {
   EndRequests& requests = session.endRequests;
-  if (requests.received != 0) {
+  if (EndRequest() != 0) {
     return false;
   }
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {requests.wakeRead, POLLIN, 0}};
   nfds_t count = requests.wakeRead >= 0 ? 2 : 1;
   if (poll(watched, count, -1) < 0) {
-    return errno == EINTR && requests.received == 0;  // a resize, for one, interrupts
+    return errno == EINTR && EndRequest() == 0;  // a resize, for one, interrupts
   }
-  if (requests.received != 0 || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if (EndRequest() != 0 || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     return false;
   }
   if ((watched[0].revents & POLLIN) == 0) {
@@ -297,6 +304,22 @@ attr_t VideoAttributes(const TerminalLook& look) {
   return video;
 }
 
+/// Locks the start directory for the run; false, with a message on stderr, when another
+/// run has it.
+bool LockForRun() {
+  long holder = 0;
+  if (LockStartDirectory(holder)) {
+    return true;
+  }
+  std::fprintf(stderr, "ztk: the directory %s is in use by another run of ztk",
+               StartDirectory().c_str());
+  if (holder > 0) {
+    std::fprintf(stderr, " (process %ld)", holder);
+  }
+  std::fputs("\n", stderr);
+  return false;
+}
+
 }  // namespace
 
 bool TerminalPlatform::Open() {
@@ -310,12 +333,15 @@ bool TerminalPlatform::Open() {
     return false;
   }
   SetStartDirectory(directory);
+  if (!LockForRun()) {
+    return false;
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("ztk: standard input and output must be a terminal\n", stderr);
     return false;
   }
   session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
-  IgnoreKeyboardSignals();  // before the terminal is set up, so that curses leaves them so
+  IgnoreSignals();  // before the terminal is set up, so that curses leaves them so
   session.screen = newterm(nullptr, stdout, stdin);
   const char* type = std::getenv("TERM");
   if (session.screen == nullptr) {
@@ -641,9 +667,14 @@ uint8_t TerminalPlatform::TakeHeldByte() {
 // ends for a hangup or termination request, even one that came just before it started.
 // Typed text arrives byte by byte and is read here in the locale's encoding, so that a
 // byte that makes no character is refused alone and the bytes after it are kept.
+// A request to end is carried out at the first look for a key after it, also by work
+// that only looks whether one is waiting (a report noticing Esc).
 TerminalPlatform::InputKind TerminalPlatform::NextInput(bool wait, TerminalInput& input) {
   wtimeout(stdscr, 0);
   for (;;) {
+    if (EndRequest() != 0) {
+      EndOfInput();
+    }
     if (decodedTaken < decoded.count) {
       input = TerminalInput{decoded.chars[decodedTaken++], false};
       return InputKind::key;
@@ -717,17 +748,18 @@ void TerminalPlatform::ReadEscapeTail() {
   }
 }
 
-// The program keeps what it must first, then the terminal is given back. A termination
-// request ends the process as the signal does; any other end of input with status 1.
+// The program keeps what it must first, then the terminal is given back. A request to
+// end other than a hangup ends the process as its signal does; any other end of input
+// with status 1.
 void TerminalPlatform::EndOfInput() {
-  bool terminated = session.endRequests.received == SIGTERM;
+  const int request = EndRequest();
   std::string note = RunEndOfInputHook();
   Close();
   if (!note.empty()) {
     std::fprintf(stderr, "%s\n", note.c_str());
   }
-  if (terminated) {
-    raise(SIGTERM);
+  if (request != 0 && request != SIGHUP) {
+    raise(request);
   }
   std::exit(1);
 }

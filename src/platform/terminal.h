@@ -19,7 +19,9 @@ class TerminalPlatform : public Platform {
   ~TerminalPlatform() override { Close(); }
 
   /// Takes over the terminal and makes the current directory the start directory; false
-  /// (with a message on stderr) when that is not possible.
+  /// (with a message on stderr) when that is not possible. The start directory is first
+  /// locked for the run (LockStartDirectory): when another run holds it, Open says so on
+  /// stderr, naming that process, and returns false before the terminal is touched.
   bool Open();
   /// Gives the terminal back in its normal mode; safe to call more than once.
   void Close();

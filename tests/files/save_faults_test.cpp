@@ -27,7 +27,6 @@ struct SaveFault {
   int passes;  ///< uses of the step that work before it fails
   int failureClass;
   int error;            ///< the save's error number
-  bool backupKept;      ///< PLAN.BAK still holds the version before the previous one
   const char* message;  ///< the error line shown at the main menu
 };
 
@@ -36,17 +35,16 @@ void PrintTo(const SaveFault& fault, std::ostream* out) {
 }
 
 const SaveFault kSaveFaults[] = {
-    {"creating the file", FileStep::create, 0, 16, 16, true, "E16-Disk is write protected"},
-    {"writing the header", FileStep::write, 0, 4, 4, true, "E4-Hardware error"},
-    {"writing the first jobs", FileStep::write, 1, 8, 8, true,
+    {"creating the file", FileStep::create, 0, 16, 16, "E16-Disk is write protected"},
+    {"writing the header", FileStep::write, 0, 4, 4, "E4-Hardware error"},
+    {"writing the first jobs", FileStep::write, 1, 8, 8,
      "E8-No room -- insufficient space on disk"},
-    {"writing the last jobs", FileStep::write, 2, 4, 4, true, "E4-Hardware error"},
-    {"bringing it to the disk", FileStep::flush, 0, 4, 4, true, "E4-Hardware error"},
-    {"closing it", FileStep::close, 0, 1, 1, true, "E1-Cannot read disk"},
-    {"renaming the previous version to the backup", FileStep::rename, 0, 12, 12, true,
+    {"writing the last jobs", FileStep::write, 2, 4, 4, "E4-Hardware error"},
+    {"bringing it to the disk", FileStep::flush, 0, 4, 4, "E4-Hardware error"},
+    {"closing it", FileStep::close, 0, 1, 1, "E1-Cannot read disk"},
+    {"renaming the new version into place", FileStep::rename, 0, 12, 12,
      "E12-Attempt to open an already open file"},
-    // The previous version is taken back from the backup name, which the older one lost.
-    {"renaming the new version into place", FileStep::rename, 1, 4, 4, false, "E4-Hardware error"},
+    {"renaming the previous version to the backup", FileStep::rename, 1, 4, 4, "E4-Hardware error"},
 };
 
 class SaveFaultTest : public FileCommandTest, public ::testing::WithParamInterface<SaveFault> {
@@ -74,16 +72,12 @@ class SaveFaultTest : public FileCommandTest, public ::testing::WithParamInterfa
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  /// After the failed save: the previous version is PLAN.DAT, the one before it PLAN.BAK
-  /// unless the fault took it, and nothing else is in the directory.
-  void ExpectPreviousVersionKept(const SaveFault& fault) const {
+  /// After the failed save: the previous version is PLAN.DAT, the one before it PLAN.BAK,
+  /// and nothing else is in the directory.
+  void ExpectPreviousVersionKept() const {
     EXPECT_EQ(Contents("PLAN.DAT"), versionOne);
-    std::vector<std::string> names = {"PLAN.DAT"};
-    if (fault.backupKept) {
-      EXPECT_EQ(Contents("PLAN.BAK"), versionZero);
-      names.insert(names.begin(), "PLAN.BAK");
-    }
-    EXPECT_EQ(DirectoryNames(), names);
+    EXPECT_EQ(Contents("PLAN.BAK"), versionZero);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"PLAN.BAK", "PLAN.DAT"}));
   }
 
   /// Every entry of the start directory but the settings file, hidden ones too, in order.
@@ -108,7 +102,7 @@ TEST_P(SaveFaultTest, TheFailedSaveKeepsThePreviousVersionLoadable) {
   const SaveFault& fault = GetParam();
   screen.FailFileStep(fault.step, fault.failureClass, fault.passes);
   EXPECT_EQ(WriteProject("B:PLAN.DAT"), fault.error);
-  ExpectPreviousVersionKept(fault);
+  ExpectPreviousVersionKept();
   EXPECT_TRUE(project.header.projectChanged);
   EXPECT_EQ(project.jobCount, 7);  // memory is as it was
 
@@ -133,7 +127,7 @@ TEST_P(SaveFaultTest, TheMainMenuShowsTheErrorOfTheFailedSave) {
   EXPECT_EQ(line.substr(0, line.find("  ")), fault.message);
   EXPECT_EQ(Attr(menu, 0, 23), toolkit.activeColors[roleError]);
   EXPECT_EQ(Row(menu, 13), " Changed= Yes");
-  ExpectPreviousVersionKept(fault);
+  ExpectPreviousVersionKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, SaveFaultTest, ::testing::ValuesIn(kSaveFaults));

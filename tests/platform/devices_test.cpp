@@ -1,3 +1,5 @@
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -121,3 +123,38 @@ TEST_F(DevicesTest, TheSpoolerGetsTheCollectedOutputWhenTheDeviceCloses) {
 }
 
 }  // namespace
+
+// A device that takes output slowly or not at all never keeps a request to end the
+// program waiting: the write, or the spooler's run, gives up with class 5.
+TEST_F(DevicesTest, ARequestToEndGivesUpOnADeviceThatTakesNothing) {
+  ASSERT_EQ(mkfifo(Path("SLOW").c_str(), 0644), 0);
+  int reader = open(Path("SLOW").c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  ASSERT_GE(reader, 0);
+  Route(0, Path("SLOW"), DeviceReadiness::always);
+  DeviceHandle device;
+  ASSERT_EQ(OpenDevice("LPT1:", device), 0);
+  const std::string bytes(1 << 20, 'x');  // far more than the pipe holds
+  std::thread request([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SetEndRequest(SIGTERM);
+  });
+  EXPECT_EQ(WriteDevice(device, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 5);
+  request.join();
+  EXPECT_EQ(CloseDevice(device), 0);
+  close(reader);
+  SetEndRequest(0);
+}
+
+TEST_F(DevicesTest, ARequestToEndLeavesASlowSpoolerToFinishAlone) {
+  Route(0, Path("absent"), DeviceReadiness::printerPort, {"sleep", "2"});
+  DeviceHandle device;
+  ASSERT_EQ(OpenDevice("LPT1:", device), 0);
+  ASSERT_EQ(WriteDevice(device, reinterpret_cast<const uint8_t*>("x"), 1), 0);
+  std::thread request([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SetEndRequest(SIGTERM);
+  });
+  EXPECT_EQ(CloseDevice(device), 5);
+  request.join();
+  SetEndRequest(0);
+}

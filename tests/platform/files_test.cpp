@@ -2,7 +2,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/headless.h"
@@ -234,4 +237,37 @@ TEST(FileClasses, ErrnoValuesMapOntoTheFileClasses) {
   for (const Case& c : cases) {
     EXPECT_EQ(FileClassOfErrno(c.err), c.expected) << c.err;
   }
+}
+
+TEST_F(FileLayer, TheStartDirectoryIsLockedForOneRunAtATime) {
+  long holder = -1;
+  ASSERT_TRUE(LockStartDirectory(holder));
+  EXPECT_EQ(holder, 0);
+  // A second run, here a second lock of this process, finds it taken and by whom.
+  EXPECT_FALSE(LockStartDirectory(holder));
+  EXPECT_EQ(holder, static_cast<long>(getpid()));
+  // Another directory is free.
+  fs::create_directory(Host("OTHER"));
+  SetStartDirectory(Host("OTHER").string());
+  EXPECT_TRUE(LockStartDirectory(holder));
+  SetStartDirectory(platform.startDir);
+}
+
+TEST_F(FileLayer, OnlyRegularFilesOpenAndNoneWaits) {
+  ASSERT_EQ(mkfifo(Host("PIPE.DAT").c_str(), 0644), 0);
+  fs::create_directory(Host("DIR.DAT"));
+  for (const char* name : {"PIPE.DAT", "DIR.DAT"}) {
+    SCOPED_TRACE(name);
+    FileHandle file;
+    EXPECT_EQ(OpenFile(name, FileMode::read, file), 1);
+    EXPECT_EQ(OpenFile(name, FileMode::create, file), 1);
+    EXPECT_EQ(OpenFile(name, FileMode::createNew, file), 11);
+  }
+  // A temporary file is never put in the place of one.
+  TemporaryFile temp;
+  ASSERT_EQ(CreateTemporaryFile("DIR.DAT", temp), 0);
+  EXPECT_EQ(ReplaceWithTemporaryFile(temp, "DIR.DAT", "DIR.BAK"), 1);
+  EXPECT_TRUE(fs::is_directory(Host("DIR.DAT")));
+  EXPECT_FALSE(fs::exists(Host("DIR.BAK")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(platform.startDir), fs::directory_iterator()), 2);
 }
