@@ -211,12 +211,21 @@ bool ColoursRefused() {
   return noColor != nullptr && noColor[0] != '\0';
 }
 
+/// Whether the terminal has a colour pair for every combination of the 16 foregrounds
+/// and 8 backgrounds besides pair 0.
+bool PairsPlenty() {
+  return COLOR_PAIRS > 16 * 8;
+}
+
 /// Starts the colours of the terminal, when it has them and they are wanted.
 ColourDepth StartColours() {
   if (!has_colors() || ColoursRefused() || start_color() == ERR) {
     return ColourDepth::none;
   }
   if (COLORS >= 16) {
+    if (PairsPlenty()) {
+      assume_default_colors(-1, -1);  // see PairOf
+    }
     return ColourDepth::sixteen;
   }
   return COLORS >= 8 ? ColourDepth::eight : ColourDepth::none;
@@ -537,42 +546,56 @@ int TerminalPlatform::TerminalRowOf(int row) const {
 }
 
 // A blank shows only its background: its foreground, bold and blink are taken from the
-// cell before it in the run, so that no colour or attribute is sent for it alone.
+// cell before it in the run (or, at the start of the run, the first cell after it that is
+// no blank), so that no colour or attribute is sent for it alone.
 void TerminalPlatform::PaintRow(int row) {
   if (dirtyFrom[row] > dirtyTo[row]) {
     return;
   }
   int shownRow = TerminalRowOf(row);
+  const int from = dirtyFrom[row];
+  const int count = dirtyTo[row] - from + 1;
+  dirtyFrom[row] = kScreenCols;
+  dirtyTo[row] = -1;
   if (shownRow < 0) {
-    dirtyFrom[row] = kScreenCols;
-    dirtyTo[row] = -1;
     return;
   }
-  cchar_t cells[kScreenCols];
-  int count = 0;
-  int lastFg = -1;
-  attr_t lastLoose = A_NORMAL;  // bold and blink of the cell before
-  for (int col = dirtyFrom[row]; col <= dirtyTo[row]; ++col) {
-    const Cell& cell = grid.cells[row][col];
+  struct Painted {
+    wchar_t ch;
+    attr_t video;
+    int fg;
+    int bg;
+    bool blank;
+  };
+  constexpr attr_t kUnseenOnBlank = A_BOLD | A_BLINK;
+  Painted painted[kScreenCols];
+  for (int i = 0; i < count; ++i) {
+    const Cell& cell = grid.cells[row][from + i];
     TerminalLook look = LookOfAttribute(cell.attr, depth);
     const Glyph& glyph = glyphs[look.blank ? ' ' : cell.ch];
-    const bool blank = glyph.ch == L' ' && !glyph.lineDrawing && !look.reverse && !look.underline;
-    int fg = blank && lastFg >= 0 ? lastFg : look.fg;
     attr_t video = VideoAttributes(look) | (glyph.lineDrawing ? A_ALTCHARSET : A_NORMAL);
-    if (blank) {
-      video = (video & ~(A_BOLD | A_BLINK)) | lastLoose;
+    bool blank = glyph.ch == L' ' && !glyph.lineDrawing && !look.reverse && !look.underline;
+    painted[i] = Painted{glyph.ch, video, look.fg, look.bg, blank};
+  }
+  int lead = 0;  // the first cell that is no blank, which lends its look to the blanks before it
+  while (lead < count && painted[lead].blank) {
+    ++lead;
+  }
+  cchar_t cells[kScreenCols];
+  for (int i = 0; i < count; ++i) {
+    Painted& cell = painted[i];
+    const Painted* lender = i > 0 ? &painted[i - 1] : (lead < count ? &painted[lead] : nullptr);
+    if (cell.blank && lender != nullptr) {
+      cell.fg = lender->fg;
+      cell.video = (cell.video & ~kUnseenOnBlank) | (lender->video & kUnseenOnBlank);
     }
-    lastFg = fg;
-    lastLoose = video & (A_BOLD | A_BLINK);
-    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(fg, look.bg);
-    const wchar_t text[2] = {glyph.ch, L'\0'};
-    setcchar(&cells[count++], text, video, pair, nullptr);
+    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(cell.fg, cell.bg);
+    const wchar_t text[2] = {cell.ch, L'\0'};
+    setcchar(&cells[i], text, cell.video, pair, nullptr);
   }
   // Writing a run of cells moves no cursor and wraps no line, so the last cell of the
   // last row is written like any other.
-  mvwadd_wchnstr(stdscr, shownRow, dirtyFrom[row], cells, count);
-  dirtyFrom[row] = kScreenCols;
-  dirtyTo[row] = -1;
+  mvwadd_wchnstr(stdscr, shownRow, from, cells, count);
 }
 
 bool TerminalPlatform::PlaceCursor() {
@@ -596,12 +619,11 @@ void TerminalPlatform::ShowCursor(bool shown) {
 // the display options shows all 64 combinations at once: the combination that pair 0
 // already stands for takes no pair of its own, so that every other one still gets one.
 //
-// Where pairs are plenty, pair 0 is not drawn with: going back to it costs a reset of
-// every attribute and the default colours before its own.
+// Where pairs are plenty, pair 0 stands for the terminal's own colours and is not drawn
+// with: the terminal is left in them after each update, which then costs only a reset.
 int16_t TerminalPlatform::PairOf(int fg, int bg) {
   int16_t& pair = pairs[fg][bg];
-  const bool pairsShort = COLOR_PAIRS <= 16 * 8;
-  if (pair == 0 && !(pairsShort && IsPairZero(fg, bg)) && nextPair < COLOR_PAIRS) {
+  if (pair == 0 && !(!PairsPlenty() && IsPairZero(fg, bg)) && nextPair < COLOR_PAIRS) {
     if (init_pair(nextPair, static_cast<int16_t>(fg), static_cast<int16_t>(bg)) == OK) {
       pair = nextPair++;
     }
