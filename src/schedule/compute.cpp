@@ -243,14 +243,21 @@ void StoreTimes(PassArrays& a) {
   }
 }
 
-/// The work space of the reordering, indexed by job number except the order.
+/// The work space of the reordering: the schedule order being sorted, by place, and
+/// each job's key and label by job number.
 struct ReorderArrays {
-  std::array<int16_t, kNumbers> order;  ///< the schedule order being sorted
-  std::array<uint64_t, kNumbers> key;   ///< the reordering key of each job
-  /// The turn (see Reorder) in which a job is a prerequisite of the job being placed.
-  std::array<int32_t, kNumbers> prereqTurn;
+  std::array<int16_t, kNumbers> order;
+  /// The late finish and early start part of the key of the job at each place: when it
+  /// is greater than another job's, so is the whole key.
+  std::array<int32_t, kNumbers> coarseKey;
+  std::array<uint64_t, kNumbers> key;
+  /// Labels that rise along the order, 0 for a job not in it; a moved job takes a label
+  /// between its new neighbours', so the labels tell which of two jobs stands first.
+  std::array<uint32_t, kNumbers> label;
   int count = 0;
 };
+
+constexpr uint32_t kLabelSpacing = 1u << 22;  ///< 301 jobs fit below 2^32
 
 ReorderArrays reorderArrays;
 
@@ -263,48 +270,131 @@ uint64_t ReorderKey(const JobRecord& job) {
   return rising(job.lateFinish) << 32 | falling(job.earlyStart) << 16 | falling(job.lateStart);
 }
 
-/// Whether the job lists the prerequisite before its first empty slot.
-bool Lists(const JobRecord& job, int16_t prereq) {
-  for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
-    if (job.prereqs[k] == prereq) {
-      return true;
-    }
+int32_t CoarseKey(uint64_t key) {
+  return static_cast<int32_t>(static_cast<int64_t>(key >> 16) - 0x80000000LL);
+}
+
+/// Labels spaced evenly along the order.
+void Relabel(ReorderArrays& r) {
+  for (int i = 0; i < r.count; ++i) {
+    r.label[static_cast<size_t>(r.order[static_cast<size_t>(i)])] =
+        static_cast<uint32_t>(i + 1) * kLabelSpacing;
   }
-  return false;
 }
 
 void GatherReorder(ReorderArrays& r) {
+  std::fill_n(r.label.begin(), NumberCount(), 0u);
   int count = 0;
   for (int16_t n = JobAt(0).scheduleNext; n != 0 && static_cast<size_t>(count) < NumberCount();
        n = JobAt(n).scheduleNext) {
-    r.order[static_cast<size_t>(count++)] = n;
-    r.key[static_cast<size_t>(n)] = ReorderKey(JobAt(n));
+    const size_t i = static_cast<size_t>(count++);
+    const uint64_t key = ReorderKey(JobAt(n));
+    r.order[i] = n;
+    r.coarseKey[i] = CoarseKey(key);
+    r.key[static_cast<size_t>(n)] = key;
   }
   r.count = count;
-  std::fill_n(r.prereqTurn.begin(), NumberCount(), -1);
+  Relabel(r);
 }
 
-/// The place in the order after which the job at place i belongs (-1: first): scanning
-/// back from it, past every job that is not its prerequisite and either has a key after
-/// its key or needs the job itself.
-int PlaceFor(ReorderArrays& r, int i) {
-  const int16_t x = r.order[static_cast<size_t>(i)];
-  const JobRecord& job = JobAt(x);
+/// The job's prerequisite that stands nearest before it in the order, 0 when none does.
+int16_t NearestPrereqBefore(const ReorderArrays& r, int16_t number) {
+  const JobRecord& job = JobAt(number);
+  const uint32_t own = r.label[static_cast<size_t>(number)];
+  int16_t nearest = 0;
+  uint32_t nearestLabel = 0;
   for (int k = 0; k < kPrereqCount && job.prereqs[k] != 0; ++k) {
-    r.prereqTurn[static_cast<size_t>(job.prereqs[k])] = i;
+    const int16_t p = job.prereqs[k];
+    if (p > 0 && static_cast<size_t>(p) < NumberCount()) {
+      const uint32_t label = r.label[static_cast<size_t>(p)];
+      if (label != 0 && label < own && label > nearestLabel) {
+        nearest = p;
+        nearestLabel = label;
+      }
+    }
   }
+  return nearest;
+}
+
+constexpr int kScanBlock = 8;  ///< places the scan back passes in one step
+
+// Blocks of the order and of the coarse keys as vectors of the compiler, so that one
+// block is compared in a few instructions wherever the machine has vector registers.
+using OrderBlock = int16_t __attribute__((vector_size(kScanBlock * sizeof(int16_t))));
+using KeyHalfBlock = int32_t __attribute__((vector_size(kScanBlock / 2 * sizeof(int32_t))));
+
+/// Whether a vector holds any bit.
+template <typename Vector>
+bool AnySet(const Vector& vector) {
+  uint64_t words[sizeof(Vector) / sizeof(uint64_t)];
+  std::memcpy(words, &vector, sizeof words);
+  uint64_t any = 0;
+  for (uint64_t word : words) {
+    any |= word;
+  }
+  return any != 0;
+}
+
+/// Whether the scan may have to stop among the kScanBlock places that end at `last`: at
+/// the prerequisite, or at a job whose key may not be greater than the coarse key says.
+bool BlockMayStop(const ReorderArrays& r, int last, int16_t prereq, int32_t coarse) {
+  const size_t first = static_cast<size_t>(last - kScanBlock + 1);
+  OrderBlock orders;
+  KeyHalfBlock lowKeys;
+  KeyHalfBlock highKeys;
+  std::memcpy(&orders, &r.order[first], sizeof orders);
+  std::memcpy(&lowKeys, &r.coarseKey[first], sizeof lowKeys);
+  std::memcpy(&highKeys, &r.coarseKey[first + kScanBlock / 2], sizeof highKeys);
+  const OrderBlock prereqs = OrderBlock{} + prereq;
+  const KeyHalfBlock coarses = KeyHalfBlock{} + coarse;
+  return AnySet(orders == prereqs) || AnySet((lowKeys <= coarses) | (highKeys <= coarses));
+}
+
+/// The place after which the job at place i belongs (-1: first): scanning back from it,
+/// past every job that is not its prerequisite and either has a key after its key or
+/// needs the job itself.
+int PlaceFor(const ReorderArrays& r, int i) {
+  const int16_t x = r.order[static_cast<size_t>(i)];
   const uint64_t key = r.key[static_cast<size_t>(x)];
+  const int32_t coarse = CoarseKey(key);
+  const int16_t prereq = NearestPrereqBefore(r, x);
   int j = i - 1;
-  for (; j >= 0; --j) {
-    const size_t y = static_cast<size_t>(r.order[static_cast<size_t>(j)]);
-    if (r.prereqTurn[y] == i) {
+  while (j >= 0) {
+    if (j >= kScanBlock - 1 && !BlockMayStop(r, j, prereq, coarse)) {
+      j -= kScanBlock;
+      continue;
+    }
+    const int16_t y = r.order[static_cast<size_t>(j)];
+    if (y == prereq) {
       break;
     }
-    if (r.key[y] <= key && !Lists(project.jobTable[y].record, x)) {
+    if (r.coarseKey[static_cast<size_t>(j)] <= coarse && r.key[static_cast<size_t>(y)] <= key &&
+        !listsPrereq(JobAt(y), x)) {
       break;
     }
+    --j;
   }
   return j;
+}
+
+/// Moves the job at place i to `to`, the jobs between one place on; it takes a label
+/// between its new neighbours'.
+void MoveBack(ReorderArrays& r, int i, int to) {
+  const int16_t x = r.order[static_cast<size_t>(i)];
+  const int32_t coarse = r.coarseKey[static_cast<size_t>(i)];
+  const size_t from = static_cast<size_t>(to);
+  const size_t moved = static_cast<size_t>(i - to);
+  const uint32_t below = to == 0 ? 0 : r.label[static_cast<size_t>(r.order[from - 1])];
+  const uint32_t above = r.label[static_cast<size_t>(r.order[from])];
+  std::memmove(&r.order[from + 1], &r.order[from], sizeof(int16_t) * moved);
+  std::memmove(&r.coarseKey[from + 1], &r.coarseKey[from], sizeof(int32_t) * moved);
+  r.order[from] = x;
+  r.coarseKey[from] = coarse;
+  if (above - below < 2) {
+    Relabel(r);
+  } else {
+    r.label[static_cast<size_t>(x)] = below + (above - below) / 2;
+  }
 }
 
 /// An insertion sort by key that keeps prerequisites before their jobs where it meets
@@ -314,12 +404,9 @@ int PlaceFor(ReorderArrays& r, int i) {
 /// not follow, and keys do not change while the order is sorted.
 void Reorder(ReorderArrays& r) {
   for (int i = 1; i < r.count; ++i) {
-    const int place = PlaceFor(r, i) + 1;
-    if (place < i) {
-      const int16_t x = r.order[static_cast<size_t>(i)];
-      std::memmove(&r.order[static_cast<size_t>(place) + 1], &r.order[static_cast<size_t>(place)],
-                   sizeof(int16_t) * static_cast<size_t>(i - place));
-      r.order[static_cast<size_t>(place)] = x;
+    const int to = PlaceFor(r, i) + 1;
+    if (to < i) {
+      MoveBack(r, i, to);
     }
   }
 }
