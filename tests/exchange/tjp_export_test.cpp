@@ -13,75 +13,8 @@
 
 namespace {
 
-struct Generated {
-  const char* timeScale;
-  bool workingDays[7];  ///< Sunday first
-  int holidays;
-  int weeksOff;
-  int jobs;
-  unsigned seed;
-};
-
 class TjpExportTest : public ExchangeTest {
  protected:
-  /// A project of random jobs: prerequisites among the jobs before, some earliest starts,
-  /// milestones of length 0, names with quotes, backslashes and letters beyond ASCII; then
-  /// the schedule, and fixed starts on some jobs within their slack, and the schedule again.
-  static void Generate(const Generated& g) {
-    std::mt19937 random(g.seed);
-    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    ProjectHeader& header = project.header;
-    header.timeScale.Set(g.timeScale);
-    for (int day = 0; day < 7; ++day) {
-      header.workingDays[day] = g.workingDays[day];
-    }
-    header.holidayCount = 0;
-    for (int i = 0; i < g.holidays; ++i) {
-      InsertHoliday(dateOfDayNumber(DayNumber(header.startDate) + 3 + below(150)));
-    }
-    // Weeks off at least a week apart, all after the start.
-    int day = DayNumber(header.startDate) + 10;
-    for (int i = 0; i < g.weeksOff; ++i) {
-      day += 7 + below(40);
-      InsertDate(header.nonworkingWeeks, header.nonworkingWeekCount, dateOfDayNumber(day));
-    }
-    header.skills[1].title.Set("Mason \"Sr\"");
-    header.skills[1].salary = 120;
-    for (int16_t n = 1; n <= g.jobs; ++n) {
-      JobRecord& job = AddJob(n, static_cast<int16_t>(below(5) == 0 ? 0 : 1 + below(6)));
-      job.name.Set("T\x82te \\ \"" + std::to_string(n) + "\"");
-      int slot = 0;
-      for (int16_t p = 1; p < n && slot < 3; ++p) {
-        if (below(n) < 2) {
-          job.prereqs[slot++] = p;
-        }
-      }
-      job.noPrereqs = slot == 0;
-      if (below(4) == 0) {
-        job.earliestStart = static_cast<int16_t>(1 + below(20));
-      }
-      job.manpower[0] = static_cast<int16_t>(below(30));
-      job.directCost = static_cast<int16_t>(below(3));
-      job.milestoneAtEnd = job.length == 0;
-    }
-    computeSchedule();
-    for (int16_t n = 1; n <= g.jobs; ++n) {
-      JobRecord& job = JobAt(n);
-      if (below(4) == 0 && job.totalSlack > 0) {
-        job.scheduledStart = static_cast<int16_t>(job.earlyStart + 1 + below(job.totalSlack));
-      }
-    }
-    computeSchedule();
-    EnterReportOptions();
-  }
-
-  static std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   /// The date a tj3 time stands for as the start of a working day: the end of a day's
   /// work at 17:00 is the start of the next working day.
   static Date WorkingMoment(const std::string& time) {
