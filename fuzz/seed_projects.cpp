@@ -1,10 +1,15 @@
 #include "seed_projects.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
+#include "platform/headless.h"
 #include "toolkit/toolkit.h"
 #include "project/project.h"
+#include "files/files.h"
 
 namespace {
 
@@ -79,4 +84,46 @@ void BuildFullProject() {
   last.earliestStart = 3;
   last.workDone = 1;
   JobAt(1).completed = true;
+}
+
+HeadlessPlatform& FuzzPlatform() {
+  static HeadlessPlatform platform;
+  SetActivePlatform(&platform);
+  return platform;
+}
+
+std::string FuzzPath(const std::string& name) {
+  return FuzzPlatform().startDir + "/" + name;
+}
+
+void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::vector<uint8_t>& FullProjectFile() {
+  static const std::vector<uint8_t> file = [] {
+    StartAfresh();
+    BuildFullProject();
+    if (!ProjectIsConsistent() || WriteProject("B:SEED.DAT") != 0) {
+      std::abort();
+    }
+    return ReadBytes(FuzzPath("SEED.DAT"));
+  }();
+  return file;
+}
+
+std::vector<uint8_t> ChangedFile(const std::vector<uint8_t>& file, const uint8_t* data,
+                                 size_t size) {
+  std::vector<uint8_t> changed = file;
+  for (size_t i = 0; i + 2 < size; i += 3) {
+    size_t at = static_cast<size_t>(data[i] | (data[i + 1] << 8)) % changed.size();
+    changed[at] = data[i + 2];
+  }
+  return changed;
 }

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "toolkit/toolkit.h"
@@ -30,6 +32,7 @@ const ProjectSeed kProjectSeeds[] = {
     {"FIVE.DAT", [] { BuildChainOfJobs(5); }},
     {"SIX.DAT", [] { BuildChainOfJobs(6); }},
     {"FULL.DAT", [] { BuildFullProject(); }},
+    {"MOST.DAT", [] { BuildChainOfJobs(kMaxJobCount); }},
     {"OLDDAYS.DAT",
      [] {
        project.header.timeScale.Set("DAYS");
@@ -97,6 +100,20 @@ bool WriteSeed(const fs::path& file, const uint8_t* bytes, size_t size) {
   return static_cast<bool>(out);
 }
 
+/// The file of the most jobs a project holds with one record of five jobs more, which the
+/// reader refuses as more than fit in memory.
+bool WriteTooManyJobs(const fs::path& directory) {
+  std::ifstream in(directory / "MOST.DAT", std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() < 2 * kProjectRecordSize) {
+    std::fputs("zt_fuzz_seeds: MOST.DAT is too short\n", stderr);
+    return false;
+  }
+  const std::vector<uint8_t> lastRecord(bytes.end() - kProjectRecordSize, bytes.end());
+  bytes.insert(bytes.end(), lastRecord.begin(), lastRecord.end());
+  return WriteSeed(directory / "TOOMANY.DAT", bytes.data(), bytes.size());
+}
+
 bool WriteProjectSeeds(HeadlessPlatform& platform, const fs::path& directory) {
   for (const ProjectSeed& seed : kProjectSeeds) {
     StartAfresh();
@@ -113,7 +130,7 @@ bool WriteProjectSeeds(HeadlessPlatform& platform, const fs::path& directory) {
       return false;
     }
   }
-  return true;
+  return WriteTooManyJobs(directory);
 }
 
 bool WriteSettingsSeeds(const fs::path& directory) {

@@ -61,6 +61,9 @@ void ReportsMenu();
 /// the DIF file name and the calendar are prepared, and every job's position becomes its
 /// place in list order ("Current order").
 void EnterReportOptions();
+/// The exit of the Reports menu: the list is sorted into the order that stays, and every
+/// job's position is its place in schedule order again, which the job schedule relies on.
+void LeaveReportOptions();
 /// The options form of a report kind (Listing, Table, Graph, DIF data): true when the user
 /// chose "Print", false for "Quit".
 bool ReportOptionsForm(int kind);

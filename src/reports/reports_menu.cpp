@@ -89,15 +89,6 @@ void RunReportCommand(int16_t choice) {
   }
 }
 
-/// Sorts the list into the order that stays and gives the positions back to the schedule
-/// order, which the job schedule relies on.
-void LeaveReportsMenu() {
-  if (reportOptions.sortOrder != reportOptions.appliedOrder) {
-    SortJobs(reportOptions.sortOrder);
-  }
-  NumberPositions(JobOrder::schedule);
-}
-
 }  // namespace
 
 std::string DefaultDifFileName(std::string_view projectFileName) {
@@ -122,6 +113,13 @@ void EnterReportOptions() {
   NumberPositions(JobOrder::list);
 }
 
+void LeaveReportOptions() {
+  if (reportOptions.sortOrder != reportOptions.appliedOrder) {
+    SortJobs(reportOptions.sortOrder);
+  }
+  NumberPositions(JobOrder::schedule);
+}
+
 void ReportsMenu() {
   EnterReportOptions();
   int16_t choice = kindSummary;
@@ -138,5 +136,5 @@ void ReportsMenu() {
     }
     RunReportCommand(choice);
   }
-  LeaveReportsMenu();
+  LeaveReportOptions();
 }

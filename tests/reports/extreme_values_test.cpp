@@ -30,11 +30,7 @@ class ExtremeValues : public ReportsTest {
     RunReports(kindDifData);
     EXPECT_EQ(reportOutput.outputError, 0);
     EXPECT_TRUE(FileExists(StartPath(name + ".DIF")));
-    // As leaving the Reports menu does: the positions count the schedule order again.
-    int16_t position = 0;
-    for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
-      project.jobTable[static_cast<size_t>(n)].position = ++position;
-    }
+    LeaveReportOptions();
   }
 
   /// The chart with each of the display lines.
