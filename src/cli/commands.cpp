@@ -16,6 +16,8 @@ constexpr std::array kBatchCommands = {
     BatchCommand{"export", "FORMAT FILE.DAT [OPTIONS]",
                  "writes the project as dif, csv, tjp (TaskJuggler) or mspdi (MS Project XML)",
                  RunExportCommand},
+    BatchCommand{"import", "FORMAT FILE -o NAME.DAT [OPTIONS]",
+                 "writes a new project file from mspdi (MS Project XML) or csv", RunImportCommand},
 };
 
 }  // namespace

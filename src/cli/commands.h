@@ -114,6 +114,9 @@ int BadOptionValue(const CommandStreams& streams, std::string_view command, std:
 /// use gives its E58 message (on stderr) and false.
 bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
                       std::string_view command);
+/// The program's state as a batch run starts: the toolkit started on the active (batch)
+/// platform, the settings of the start directory read, a new project in memory.
+void StartBatchRun();
 /// Runs produce on the project in the file, read as Load reads it, with the settings of
 /// the file's directory (or the defaults) and the report options as the Reports menu's
 /// entry sets them, without a terminal; produce returns an exit status and the output.
@@ -128,3 +131,4 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
 int RunHelpCommand(const CommandArguments& arguments, const CommandStreams& streams);
 int RunReportCommand(const CommandArguments& arguments, const CommandStreams& streams);
 int RunExportCommand(const CommandArguments& arguments, const CommandStreams& streams);
+int RunImportCommand(const CommandArguments& arguments, const CommandStreams& streams);

@@ -13,11 +13,6 @@
 #include "reports/reports.h"
 #include "cli/commands.h"
 
-namespace {
-
-constexpr int kFileNotFound = 10;
-
-/// The program's state as a run starts, the toolkit started on the batch platform.
 void StartBatchRun() {
   ResetToolkit();
   ResetProject();
@@ -32,6 +27,10 @@ void StartBatchRun() {
   NewProject();
   project.firstStart = false;
 }
+
+namespace {
+
+constexpr int kFileNotFound = 10;
 
 /// Reads the project as Load does: the name in upper case as the file picker lists it,
 /// a backup loaded under the data file's name. 0 or the file error number.

@@ -16,12 +16,16 @@ namespace {
 constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
 
-/// The code page 437 byte of each Unicode character it holds; a blank stands for itself,
-/// not for the 00h that also shows as one.
+/// The code page 437 byte of each Unicode character it holds as a letter that can be
+/// typed: the bytes below 20h and 7Fh, which show as symbols, are control characters of
+/// the keyboard and never stand in a text.
 const std::map<char32_t, uint8_t>& Cp437Bytes() {
   static const std::map<char32_t, uint8_t> bytes = [] {
     std::map<char32_t, uint8_t> table;
-    for (int b = 255; b >= 1; --b) {
+    for (int b = 255; b >= 0x20; --b) {
+      if (b == 0x7F) {
+        continue;
+      }
       table[Cp437ToUnicode(static_cast<uint8_t>(b))] = static_cast<uint8_t>(b);
     }
     return table;

@@ -1,0 +1,149 @@
+// ztk import: a plan from an MSPDI document or a CSV job table written as a new project
+// file that Load reads, its approximations on stderr; refusals write nothing.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/batch.h"
+#include "project/project.h"
+#include "files/files.h"
+#include "cli/cli_run.h"
+#include "cli/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlan =
+    "<?xml version=\"1.0\"?>\n"
+    "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
+    "<Title>Shed</Title><StartDate>2027-03-01T08:00:00</StartDate>\n"
+    "<Tasks>\n"
+    "<Task><UID>1</UID><ID>1</ID><Name>Base</Name><Duration>PT16H0M0S</Duration></Task>\n"
+    "<Task><UID>2</UID><ID>2</ID><Name>Walls</Name><Duration>PT20H0M0S</Duration>\n"
+    "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>3</Type></PredecessorLink></Task>\n"
+    "</Tasks></Project>\n";
+
+class ImportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("zt-import-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write("plan.xml", kPlan);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  /// Loads the project file as Load does; the file error number.
+  int Load(const std::string& name) const {
+    BatchPlatform platform(dir.string());
+    SetActivePlatform(&platform);
+    StartBatchRun();
+    const int status = ReadProject(name);
+    SetActivePlatform(nullptr);
+    return status;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ImportCommandTest, WritesANewProjectFileAndListsTheApproximations) {
+  CommandLineRun run = RunWith({"import", "mspdi", Path("plan.xml"), "-o", Path("shed.dat")});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, Path("plan.xml") +
+                         ": task 2 \"Walls\": duration of 2.5 days rounded up to 3\n" +
+                         Path("plan.xml") +
+                         ": task 2 \"Walls\": start-to-start link from task 1 \"Base\" taken as "
+                         "finish-to-start\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "SHED.DAT"}));
+  ASSERT_EQ(Load("SHED.DAT"), 0);
+  EXPECT_EQ(project.header.title.Str(), "Shed");
+  ASSERT_EQ(project.jobCount, 2);
+  EXPECT_EQ(JobAt(2).prereqs[0], 1);
+  EXPECT_EQ(JobAt(2).earlyStart, 2);
+  EXPECT_EQ(JobAt(2).earlyFinish, 5);
+  EXPECT_FALSE(project.header.projectChanged);
+}
+
+TEST_F(ImportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
+  Write("SHED.DAT", "old");
+  CommandLineRun refused = RunWith({"import", "mspdi", Path("plan.xml"), "-o", Path("shed.dat")});
+  EXPECT_EQ(refused.outcome.exitStatus, kExitFailure);
+  EXPECT_EQ(refused.err, "ztk: " + Path("shed.dat") +
+                             ": E11-Output file already exists (--force replaces it)\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "SHED.DAT"}));
+  CommandLineRun forced =
+      RunWith({"import", "mspdi", Path("plan.xml"), "-o", Path("SHED.DAT"), "--force", "--weeks"});
+  EXPECT_EQ(forced.outcome.exitStatus, kExitSuccess) << forced.err;
+  ASSERT_EQ(Load("SHED.DAT"), 0);
+  EXPECT_EQ(project.header.timeScale.Str(), "Weeks");
+}
+
+TEST_F(ImportCommandTest, RefusalsWriteNothing) {
+  Write("notes.txt", "not a plan");
+  Write("big.xml",
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>x</Name></Project>");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"mspdi", Path("notes.txt"), "-o", Path("a.dat")},
+       kExitFailure,
+       "not an XML document: line 1"},
+      {{"mspdi", Path("big.xml"), "-o", Path("a.dat")}, kExitFailure, "no <StartDate>"},
+      {{"mspdi", Path("missing.xml"), "-o", Path("a.dat")}, kExitFailure, "E6-File not found"},
+      {{"csv", Path("plan.xml"), "-o", Path("a.dat")},
+       kExitFailure,
+       "line 1: a quote inside a field"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("nodir/a.dat")}, kExitFailure, "E6-File not found"},
+      {{"xml", Path("plan.xml"), "-o", Path("a.dat")}, kExitUsage, "unknown format 'xml'"},
+      {{"mspdi", Path("plan.xml")}, kExitUsage, "-o NAME.DAT"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitUsage, "-o NAME.DAT"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a.dat"), "--first", "2"}, kExitUsage, "--first"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "import");
+    CommandLineRun run = RunWith(arguments);
+    EXPECT_EQ(run.outcome.exitStatus, c.status) << c.arguments[1];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "notes.txt", "big.xml"}))
+        << c.arguments[1];
+  }
+}
+
+TEST_F(ImportCommandTest, TheCsvExportComesBackAsTheSameJobs) {
+  ASSERT_EQ(
+      RunWith({"import", "mspdi", Path("plan.xml"), "-o", Path("SHED.DAT")}).outcome.exitStatus,
+      kExitSuccess);
+  ASSERT_EQ(RunWith({"export", "csv", Path("SHED.DAT"), "-o", Path("shed.csv")}).outcome.exitStatus,
+            kExitSuccess);
+  CommandLineRun run = RunWith({"import", "csv", Path("shed.csv"), "-o", Path("again.dat")});
+  ASSERT_EQ(run.outcome.exitStatus, kExitSuccess) << run.err;
+  ASSERT_EQ(Load("AGAIN.DAT"), 0);
+  ASSERT_EQ(project.jobCount, 2);
+  EXPECT_EQ(JobAt(1).name.Str(), "Base");
+  EXPECT_EQ(JobAt(2).length, 3);
+  EXPECT_EQ(JobAt(2).prereqs[0], 1);
+}
+
+}  // namespace
