@@ -1,12 +1,16 @@
-# Two entry points: `make run` builds and starts the program, `make test` builds
-# everything and runs every test. Both install missing Debian packages first.
+# Two entry points: `make run` builds the program alone and starts it, `make test` builds
+# everything (program, tests, fuzz drivers, benchmarks) and runs every test. Each installs
+# the missing Debian packages it needs first: the program's own, and for the tests also
+# the test-only ones and the outside tools the tests run.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev libxml2-dev tmux mtools dosfstools \
-  tj3 xsltproc planner-data libxml2-utils
+PROGRAM_PACKAGES = cmake ninja-build g++ libncurses-dev libxml2-dev
+TEST_PACKAGES = libgtest-dev libbenchmark-dev tmux mtools dosfstools tj3 xsltproc planner-data \
+  libxml2-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# `make install` puts the program and its manual page below PREFIX; DESTDIR, when set,
-# is put in front of every installed path (for packaging and staged installs).
+# `make install` puts the program, optimised and stripped, and its manual page below
+# PREFIX; DESTDIR, when set, is put in front of every installed path (for packaging and
+# staged installs).
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -20,32 +24,41 @@ FUZZ_SECONDS ?= 30
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 
-.PHONY: run test build deps install fuzz bench
+.PHONY: run test program build deps-program deps-test install fuzz bench
 
-run: build
+run: program
 	./$(BUILD)/ztk
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program and the libraries it is made of, nothing else; the tests are left out of
+# the build so that their packages are not needed.
+program: deps-program
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target ztk
+
+build: deps-test
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-deps:
-	@./.ci/install-packages $(PACKAGES)
+deps-program:
+	@./.ci/install-packages $(PROGRAM_PACKAGES)
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+deps-test: deps-program
+	@./.ci/install-packages $(TEST_PACKAGES)
 
-fuzz: deps
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+fuzz: deps-program
 	@./.ci/install-packages clang
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZT_FUZZ=ON \
 	  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: deps
+bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target zt_bench
 	./$(BENCH_BUILD)/zt_bench $(BENCH_ARGS)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installing into a staging directory: `cmake --install` and `make install` with PREFIX
 # and DESTDIR put the program in PREFIX/bin and its manual page in
-# PREFIX/share/man/man1, the installed program is the one built, and man renders the
-# page without a complaint, with the program's keys and files in it. The build tree is
-# already built, so `make install` is run without remaking it.
+# PREFIX/share/man/man1, the installed program is the one built (stripped of its debug
+# information by `make install`), and man renders the page without a complaint, with the
+# program's keys, files and command line in it. The build tree is already built, so
+# `make install` is run without remaking the program.
 # Usage: install.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 SOURCE=$1
@@ -16,11 +17,12 @@ fail() {
   exit 1
 }
 
-# check_installed ROOT: the program and the page below ROOT (DESTDIR and PREFIX).
+# check_installed ROOT BUILT: the program and the page below ROOT (DESTDIR and PREFIX);
+# the program is the file BUILT.
 check_installed() {
   local program="$1/bin/ztk" page="$1/share/man/man1/ztk.1"
   [[ -x "$program" ]] || fail "no program at $program"
-  cmp -s "$program" "$BUILD/ztk" || fail "$program is not the program built"
+  cmp -s "$program" "$2" || fail "$program is not the program built"
   [[ -f "$page" ]] || fail "no manual page at $page"
   cmp -s "$page" "$SOURCE/doc/ztk.1" || fail "$page is not doc/ztk.1"
   # Away from a terminal the installed program says why it cannot run and ends with 1.
@@ -31,11 +33,15 @@ check_installed() {
 }
 
 DESTDIR="$STAGE/cmake" cmake --install "$BUILD" --prefix /usr/local >/dev/null
-check_installed "$STAGE/cmake/usr/local"
+check_installed "$STAGE/cmake/usr/local" "$BUILD/ztk"
 
-make -s -C "$SOURCE" -o build install BUILD="$BUILD" DESTDIR="$STAGE/make" \
+make -s -C "$SOURCE" -o program install BUILD="$BUILD" DESTDIR="$STAGE/make" \
   PREFIX=/opt/zentrova >/dev/null
-check_installed "$STAGE/make/opt/zentrova"
+strip -o "$STAGE/ztk.stripped" "$BUILD/ztk"
+check_installed "$STAGE/make/opt/zentrova" "$STAGE/ztk.stripped"
+if readelf -S "$STAGE/make/opt/zentrova/bin/ztk" | grep -qE '\.(debug|symtab)'; then
+  fail "make install left debug information or symbols in the program"
+fi
 [[ -z "$(find "$STAGE/make" -type f ! -path "$STAGE/make/opt/zentrova/*")" ]] ||
   fail "make install wrote outside PREFIX: $(find "$STAGE/make" -type f)"
 
