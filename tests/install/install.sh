@@ -54,7 +54,8 @@ warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -
 [[ -z "$warnings" ]] || fail "man complained: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
 for expected in "ztk - Zentrova" SYNOPSIS DESCRIPTION KEYS FILES "EXIT STATUS" \
-  ZENTROV.WRK NAME.DAT NAME.BAK NAME.TXT NAME.DIF DISKA.IMG DISKB.IMG "Esc" "PgDn" "F8"; do
+  ZENTROV.WRK NAME.DAT NAME.BAK NAME.TXT NAME.DIF DISKA.IMG DISKB.IMG "Esc" "PgDn" "F8" \
+  OPTIONS ARGUMENTS COMMANDS "--help" "--version" DIRECTORY ZENTROV.RCV; do
   grep -qF -- "$expected" <<<"$text" || fail "the rendered page lacks \"$expected\""
 done
 echo "PASS"
