@@ -10,32 +10,6 @@ source "$(dirname "$0")/tmux_session.bash"
 WORK="$E2E_DIR/work"
 mkdir "$WORK"
 
-running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ "$state" != Z* ]]
-}
-
-# wait_until_gone PID: waits until the process has ended.
-wait_until_gone() {
-  for _ in $(seq 100); do
-    running "$1" || return 0
-    sleep 0.1
-  done
-  e2e_fail "ztk is still running after its terminal went away"
-}
-
-# keys KEY...: sends keys to the window E2E_TARGET names.
-keys() {
-  e2e_tmux send-keys -t "$E2E_TARGET" "$@"
-}
-
-# change_title TITLE: from the main menu, the project title becomes TITLE (unsaved).
-change_title() {
-  e2e_title_prompt
-  keys "$1" Enter
-  e2e_wait_for 0 2 "   Title=$1"
-}
-
 # Every window starts in the work directory, which is the data directory B:\; a window
 # that only waits keeps the server up while the program's windows go away.
 cd "$WORK"
@@ -45,10 +19,10 @@ e2e_start "$WORK" sleep 600
 e2e_window hangup "$ZTK"
 E2E_TARGET=e2e:hangup
 e2e_to_main_menu
-change_title Tower
+e2e_change_title Tower
 pid=$(e2e_pid hangup)
 e2e_tmux kill-window -t "$E2E_TARGET"
-wait_until_gone "$pid"
+e2e_wait_until_gone "$pid"
 [[ -f "$WORK/RECOV001.DAT" ]] || e2e_fail "no recovery file after the hangup"
 [[ ! -e "$WORK/ZENTROV.WRK" ]] || e2e_fail "the settings were written without Exit"
 first=$(cksum <"$WORK/RECOV001.DAT")
@@ -57,7 +31,7 @@ first=$(cksum <"$WORK/RECOV001.DAT")
 e2e_window term "$ZTK"
 E2E_TARGET=e2e:term
 e2e_to_main_menu
-change_title Bridge
+e2e_change_title Bridge
 kill -TERM "$(e2e_pid term)"
 status=$(e2e_exit_status)
 [[ "$status" == 143 ]] || e2e_fail "after SIGTERM ztk ended with status $status"
@@ -70,17 +44,17 @@ E2E_TARGET=e2e:clean
 e2e_to_main_menu
 pid=$(e2e_pid clean)
 e2e_tmux kill-window -t "$E2E_TARGET"
-wait_until_gone "$pid"
+e2e_wait_until_gone "$pid"
 [[ ! -e "$WORK/RECOV003.DAT" ]] || e2e_fail "a recovery file without unsaved changes"
 
 # --- A new run loads the first recovery file.
 e2e_window load "$ZTK"
 E2E_TARGET=e2e:load
 e2e_to_main_menu
-keys L
+e2e_keys L
 e2e_wait_for 2 6 "RECOV001.DAT"
 e2e_wait_for 2 7 "RECOV002.DAT"
-keys Up Up Enter  # from "[".BAK" files]" up to RECOV001.DAT
+e2e_keys Up Up Enter  # from "[".BAK" files]" up to RECOV001.DAT
 e2e_wait_for 30 0 "Zentrova Main Menu"
 e2e_wait_for 0 9 "   Title= Tower"
 e2e_wait_for 0 11 "    File= RECOV001.DAT"

@@ -178,6 +178,28 @@ e2e_title_prompt() {
   e2e_wait_for 0 20 "Enter a string of up to 30 characters"
 }
 
+# e2e_running PID: true while the process runs.
+e2e_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ "$state" != Z* ]]
+}
+
+# e2e_wait_until_gone PID: waits until the process has ended.
+e2e_wait_until_gone() {
+  for _ in $(seq 100); do
+    e2e_running "$1" || return 0
+    sleep 0.1
+  done
+  e2e_fail "ztk is still running when it should have ended"
+}
+
+# e2e_change_title TITLE: from the main menu, the project title becomes TITLE (unsaved).
+e2e_change_title() {
+  e2e_title_prompt
+  e2e_keys "$1" Enter
+  e2e_wait_for 0 2 "   Title=$1"
+}
+
 E2E_DIR=$(mktemp -d /tmp/ztk-e2e-XXXXXX)
 E2E_SOCKET="ztk-e2e-$$-$RANDOM"
 trap e2e_cleanup EXIT
