@@ -341,9 +341,9 @@ bool SlotIsAcceptable(const uint8_t* slot, const JobRecord& job) {
     manpower = manpower && InRange(tenths, 0, kMostTyped);
   }
   return manpower && StoredStringIsClean(slot, kNameAt, 30) &&
-         !(job.milestoneAtStart && job.milestoneAtEnd) && InRange(job.length, 0, kLongestJob) &&
-         InRange(job.workDone, 0, job.length) && InRange(job.earliestStart, 0, kMostTyped) &&
-         InRange(job.directCost, 0, kMostTyped) && InRange(job.deadline, 0, kMostTyped);
+         InRange(job.length, 0, kLongestJob) && InRange(job.workDone, 0, job.length) &&
+         InRange(job.earliestStart, 0, kMostTyped) && InRange(job.directCost, 0, kMostTyped) &&
+         InRange(job.deadline, 0, kMostTyped);
 }
 
 JobTableEntry& EntryOf(int16_t number) {

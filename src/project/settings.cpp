@@ -52,6 +52,7 @@ constexpr int16_t kMinPageWidth = 79;
 constexpr int16_t kMaxPageWidth = 218;
 constexpr int16_t kMaxPageLength = 255;
 constexpr int16_t kMinBodyLines = 12;
+constexpr int16_t kLargestSetupCode = 255;
 
 using Record = uint8_t[kSettingsRecordSize];
 
@@ -63,6 +64,24 @@ bool UsablePageLayout(const PrinterSetup& setup) {
          setup.pageLength <= kMaxPageLength;
 }
 
+/// A flag byte: 1 is true; 0, and any other byte, which the program never writes, false,
+/// the default of every flag of the file.
+bool FlagAt(const uint8_t* record, size_t at) {
+  return record[at] == 1;
+}
+
+/// A string field with room for `room` characters, or the default when its length lies
+/// beyond the room or its text holds a control character.
+template <size_t N>
+void TakeText(const uint8_t* record, size_t at, size_t room, BoundedString<N>& s,
+              std::string_view fallback) {
+  if (StoredStringIsClean(record, at, room)) {
+    LoadString(record, at, s, room);
+  } else {
+    s.Set(fallback);
+  }
+}
+
 PrinterSetup GetPrinterSetup(const uint8_t* record) {
   PrinterSetup setup;
   setup.pageWidth = LoadInt16(record, kPageWidthAt);
@@ -72,14 +91,17 @@ PrinterSetup GetPrinterSetup(const uint8_t* record) {
   if (!UsablePageLayout(setup)) {
     setup = PrinterSetup{};
   }
-  setup.useFormFeeds = LoadBool(record, kFormFeedsAt);
-  setup.singleSheets = LoadBool(record, kSingleSheetsAt);
+  setup.useFormFeeds = FlagAt(record, kFormFeedsAt);
+  setup.singleSheets = FlagAt(record, kSingleSheetsAt);
   int16_t count = LoadInt16(record, kSetupCountAt);
-  setup.setupCount = std::clamp<int16_t>(count, 0, static_cast<int16_t>(kSetupCodeCount));
+  setup.setupCount = count >= 0 && count <= static_cast<int16_t>(kSetupCodeCount) ? count : 0;
   for (size_t i = 0; i < kSetupCodeCount; ++i) {
-    setup.setupCodes[i] = LoadInt16(record, kSetupCodesAt + 2 * i);
+    // A code of the setup string is a byte; those behind the count are kept as they are.
+    int16_t code = LoadInt16(record, kSetupCodesAt + 2 * i);
+    bool used = static_cast<int16_t>(i) < setup.setupCount;
+    setup.setupCodes[i] = used && (code < 0 || code > kLargestSetupCode) ? 0 : code;
   }
-  LoadString(record, kPrinterFileAt, setup.printerFile);
+  TakeText(record, kPrinterFileAt, 80, setup.printerFile, PrinterSetup{}.printerFile.View());
   return setup;
 }
 
@@ -100,18 +122,18 @@ void PutPrinterSetup(uint8_t* record, const PrinterSetup& setup) {
 /// Takes every kept value from a valid record and chooses the colour mode: the stored
 /// one on the hardware it was stored on, monochrome on other hardware.
 void TakeRecord(const uint8_t* record) {
-  LoadString(record, kReporterAt, project.reporterName);
-  LoadString(record, kProjectFileAt, project.projectFileName, kProjectFileRoom);
-  LoadString(record, kDataPathAt, project.dataPath);
-  LoadString(record, kCurrencyAt, project.currencySymbol);
+  TakeText(record, kReporterAt, 24, project.reporterName, "");
+  TakeText(record, kProjectFileAt, kProjectFileRoom, project.projectFileName, "");
+  TakeText(record, kDataPathAt, 80, project.dataPath, kDefaultDataPath);
+  TakeText(record, kCurrencyAt, 2, project.currencySymbol, kDefaultCurrency);
   project.printerSetup = GetPrinterSetup(record);
-  toolkit.dayFirst = LoadBool(record, kDayFirstAt);
-  project.reservedSettingsFlag = LoadBool(record, kReservedFlagAt);
+  toolkit.dayFirst = FlagAt(record, kDayFirstAt);
+  project.reservedSettingsFlag = FlagAt(record, kReservedFlagAt);
   std::copy_n(record + kColorSetAt, kRoleCount, toolkit.colorSet);
   std::copy_n(record + kMonoSetAt, kRoleCount, toolkit.monoSet);
-  project.nameEachPage = LoadBool(record, kNameEachPageAt);
-  bool sameHardware = ColorCapable() == LoadBool(record, kColorCapableAt);
-  SetColorMode(sameHardware && LoadBool(record, kColorOnAt));
+  project.nameEachPage = FlagAt(record, kNameEachPageAt);
+  bool sameHardware = ColorCapable() == FlagAt(record, kColorCapableAt);
+  SetColorMode(sameHardware && FlagAt(record, kColorOnAt));
 }
 
 /// The values of a run without a usable settings file; the colour tables keep the
@@ -167,7 +189,7 @@ bool DecodeSettings(const uint8_t* bytes, size_t size) {
   TakeDefaults();
   if (holdsRecord) {
     BoundedString<80> dataPath;
-    LoadString(bytes, kDataPathAt, dataPath);
+    TakeText(bytes, kDataPathAt, 80, dataPath, "");
     if (!dataPath.Empty()) {
       project.dataPath = dataPath;
     }

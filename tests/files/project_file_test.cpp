@@ -340,7 +340,6 @@ const Crafted kRefused[] = {
     {"manpower 1000.0", [](Bytes& b) { Put16(b, kFirstSlot + 56 + 16, 10000); }},
     {"deadline -1", [](Bytes& b) { Put16(b, kFirstSlot + 74, -1); }},
     {"deadline 10000", [](Bytes& b) { Put16(b, kFirstSlot + 74, 10000); }},
-    {"both milestone marks", [](Bytes& b) { b[kFirstSlot + 76] = b[kFirstSlot + 77] = 1; }},
     {"milestone byte 7", [](Bytes& b) { b[kFirstSlot + 76] = 7; }},
     {"completed byte 255", [](Bytes& b) { b[kFirstSlot + 96] = 255; }},
     {"no-prerequisites byte 2", [](Bytes& b) { b[kFirstSlot + kSlot + 97] = 2; }},
@@ -429,6 +428,8 @@ const Crafted kTaken[] = {
        }
      }},
     {"weeks", [](Bytes& b) { PutText(b, 60, "Weeks"); }},
+    {"both milestone marks, as an imported job may have them",
+     [](Bytes& b) { b[kFirstSlot + 76] = b[kFirstSlot + 77] = 1; }},
     {"a revision over 999", [](Bytes& b) { Put16(b, 344, 5000); }},
     {"holidays beyond the count and pad bytes are not looked at",
      [](Bytes& b) {

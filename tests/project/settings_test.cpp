@@ -300,39 +300,78 @@ TEST_F(SettingsFile, BytesAfterTheRecordAreNotRead) {
   EXPECT_TRUE(toolkit.colorOn);
 }
 
-TEST_F(SettingsFile, LengthsAboveAFieldsRoomAreCutToIt) {
-  struct Field {
-    size_t at;
-    size_t room;
+TEST_F(SettingsFile, AValueTheProgramCannotWriteTakesItsDefault) {
+  struct Case {
+    const char* what;
+    void (*change)(Bytes&);
+    bool (*isDefault)();
   };
-  const Field fields[] = {{6, 24}, {32, 23}, {56, 80}, {138, 2}, {172, 80}};
-  Bytes record = Fixture();
-  for (const Field& f : fields) {
-    record[f.at] = 255;
-    for (size_t i = 0; i < f.room; ++i) {
-      record[f.at + 1 + i] = static_cast<uint8_t>('A' + i % 26);
-    }
+  const Case cases[] = {
+      {"reporter name length 25", [](Bytes& r) { r[6] = 25; },
+       [] { return project.reporterName.Empty(); }},
+      {"escape in the reporter name", [](Bytes& r) { PutText(r, 6, "\x1b[2J"); },
+       [] { return project.reporterName.Empty(); }},
+      {"project file name length 24", [](Bytes& r) { r[32] = 24; },
+       [] { return project.projectFileName.Empty(); }},
+      {"data path length 81", [](Bytes& r) { r[56] = 81; },
+       [] { return project.dataPath == "B:\\"; }},
+      {"line feed in the data path", [](Bytes& r) { PutText(r, 56, "C:\n"); },
+       [] { return project.dataPath == "B:\\"; }},
+      {"currency length 3", [](Bytes& r) { r[138] = 3; },
+       [] { return project.currencySymbol == "$"; }},
+      {"bell as the currency", [](Bytes& r) { PutText(r, 138, "\a"); },
+       [] { return project.currencySymbol == "$"; }},
+      {"printer file length 200", [](Bytes& r) { r[172] = 200; },
+       [] { return project.printerSetup.printerFile == "LPT1:"; }},
+      {"NUL in the printer file", [](Bytes& r) { PutText(r, 172, std::string("LP\0T", 4)); },
+       [] { return project.printerSetup.printerFile == "LPT1:"; }},
+      {"form feeds byte 2", [](Bytes& r) { r[150] = 2; },
+       [] { return !project.printerSetup.useFormFeeds; }},
+      {"single sheets byte 255", [](Bytes& r) { r[151] = 255; },
+       [] { return !project.printerSetup.singleSheets; }},
+      {"day first byte 7", [](Bytes& r) { r[152] = 7; }, [] { return !toolkit.dayFirst; }},
+      {"name each page byte 9", [](Bytes& r) { r[292] = 9; }, [] { return !project.nameEachPage; }},
+      {"colour mode byte 3", [](Bytes& r) { r[291] = 3; }, [] { return !toolkit.colorOn; }},
+      {"setup count 9",
+       [](Bytes& r) {
+         PutBytes(r, 154, {9, 0});
+       },
+       [] { return project.printerSetup.setupCount == 0; }},
+      {"setup count -1",
+       [](Bytes& r) {
+         PutBytes(r, 154, {0xFF, 0xFF});
+       },
+       [] { return project.printerSetup.setupCount == 0; }},
+      {"setup code 256",
+       [](Bytes& r) {
+         PutBytes(r, 156, {0, 1});
+       },
+       [] { return project.printerSetup.setupCodes[0] == 0; }},
+      {"setup code -1",
+       [](Bytes& r) {
+         PutBytes(r, 158, {0xFF, 0xFF});
+       },
+       [] { return project.printerSetup.setupCodes[1] == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Bytes record = Fixture();
+    c.change(record);
+    WriteBytes(record);
+    ReadSettings();
+    EXPECT_TRUE(c.isDefault());
   }
+}
+
+TEST_F(SettingsFile, CodePageCharactersAndFullFieldsAreTaken) {
+  Bytes record = Fixture();
+  PutText(record, 138, "\x9C");
+  PutText(record, 6, std::string(24, 'R'));
   WriteBytes(record);
   ReadSettings();
-  auto filled = [](size_t room) {
-    std::string text;
-    for (size_t i = 0; i < room; ++i) {
-      text.push_back(static_cast<char>('A' + i % 26));
-    }
-    return text;
-  };
-  EXPECT_EQ(project.reporterName, filled(24));
-  EXPECT_EQ(project.projectFileName, filled(23));
-  EXPECT_EQ(project.dataPath, filled(80));
-  EXPECT_EQ(project.currencySymbol, filled(2));
-  EXPECT_EQ(project.printerSetup.printerFile, filled(80));
-
-  ASSERT_EQ(WriteSettings(), 0);
-  Bytes written = FileBytes();
-  for (const Field& f : fields) {
-    EXPECT_EQ(written[f.at], f.room) << f.at;
-  }
+  EXPECT_EQ(project.currencySymbol, "\x9C");
+  EXPECT_EQ(project.reporterName, std::string(24, 'R'));
 }
 
 TEST_F(SettingsFile, AProjectFileNameIsKeptUpToItsRoom) {
@@ -363,14 +402,14 @@ TEST_F(SettingsFile, APrinterSetupIsCheckedBeforeUse) {
   };
   const Case cases[] = {
       {8, 79, 17, 3, 2, 8, true},     // the smallest page with 12 body lines
-      {9, 218, 255, 0, 0, 8, true},   // the widest and longest page
+      {9, 218, 255, 0, 0, 0, true},   // the widest and longest page; no such setup count
       {-1, 78, 66, 3, 3, 0, false},   // too narrow
       {2, 219, 66, 3, 3, 2, false},   // too wide
       {2, 132, 256, 3, 3, 2, false},  // too long
       {2, 132, 16, 3, 2, 2, false},   // no room for 12 body lines
       {2, 132, 66, -1, 3, 2, false},  // negative margin
       {2, 132, 0, 0, 0, 2, false},    // no page at all
-      {30000, 132, 66, 3, 3, 8, true},
+      {30000, 132, 66, 3, 3, 0, true},
   };
   for (const Case& c : cases) {
     Restart();
