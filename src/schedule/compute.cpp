@@ -145,7 +145,7 @@ void CheckOrder(PassArrays& a) {
 
 /// Early starts and finishes in schedule order, with the order check and the successor
 /// counts: one error beep for each prerequisite that does not stand before its job.
-/// Returns the project end; `broken` tells whether a prerequisite stood out of order.
+/// Returns the project end; `outOfOrder` is the number of such prerequisites.
 int32_t ForwardPass(PassArrays& a, int& outOfOrder) {
   const int32_t headFloor = a.successorFloor[0];
   const int32_t headPosition = a.position[0];

@@ -18,11 +18,11 @@
 
 namespace {
 
-/// Every value of a job table entry, the record's fields in their order, then the
-/// position and whether it is in use.
-std::vector<int> EntryValues(const JobTableEntry& entry) {
+/// Appends every value of a job table entry: the record's fields in their order, then
+/// the position and whether it is in use.
+void AppendEntryValues(const JobTableEntry& entry, std::vector<int>& values) {
   const JobRecord& j = entry.record;
-  std::vector<int> values{j.name.length, j.length};
+  values.insert(values.end(), {j.name.length, j.length});
   values.insert(values.end(), std::begin(j.prereqs), std::end(j.prereqs));
   values.insert(values.end(), {j.earliestStart, j.directCost});
   values.insert(values.end(), std::begin(j.manpower), std::end(j.manpower));
@@ -33,12 +33,11 @@ std::vector<int> EntryValues(const JobTableEntry& entry) {
        j.totalSlack,   j.freeSlack,        j.completed,      j.noPrereqs, j.successorCount,
        j.scheduleNext, j.schedulePrev,     j.listNext,       j.listPrev,  j.levelled,
        entry.position, entry.inUse});
-  return values;
 }
 
 /// What a computation leaves: every job table entry, both orders and the beeps.
 struct Outcome {
-  std::vector<std::vector<int>> entries;
+  std::vector<int> entries;  ///< every entry's values, entry after entry
   std::vector<int16_t> scheduleOrder;
   std::vector<int16_t> listOrder;
   int beeps = 0;
@@ -198,7 +197,7 @@ class ComputationAgainstReference : public ScreenTest {
     compute();
     Outcome outcome;
     for (const JobTableEntry& entry : project.jobTable) {
-      outcome.entries.push_back(EntryValues(entry));
+      AppendEntryValues(entry, outcome.entries);
     }
     outcome.scheduleOrder = JobsInOrder(JobOrder::schedule);
     outcome.listOrder = JobsInOrder(JobOrder::list);
@@ -217,9 +216,13 @@ class ComputationAgainstReference : public ScreenTest {
     ASSERT_EQ(got.beeps, expected.beeps) << what;
     ASSERT_EQ(got.scheduleOrder, expected.scheduleOrder) << what;
     ASSERT_EQ(got.listOrder, expected.listOrder) << what;
-    for (size_t n = 0; n < got.entries.size(); ++n) {
-      ASSERT_EQ(got.entries[n], expected.entries[n]) << what << ", job " << n;
-    }
+    const size_t valuesPerEntry = got.entries.size() / project.jobTable.size();
+    const auto differs =
+        std::mismatch(got.entries.begin(), got.entries.end(), expected.entries.begin());
+    ASSERT_TRUE(differs.first == got.entries.end())
+        << what << ": job " << (differs.first - got.entries.begin()) / valuesPerEntry << ", value "
+        << (differs.first - got.entries.begin()) % valuesPerEntry << " is " << *differs.first
+        << " instead of " << *differs.second;
     ASSERT_TRUE(got == expected) << what;
   }
 };
