@@ -21,7 +21,7 @@ seeds_of() {
 }
 max_len_of() {
   case $1 in
-    project_fuzz | road_fuzz) echo 40000 ;;
+    project_fuzz | road_fuzz | import_fuzz) echo 40000 ;;
     *) echo 8192 ;;
   esac
 }

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the fuzz targets: valid files as the program itself writes
 // them, so that fuzzing starts from inputs that reach past the first checks.
-//   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT, DIR/settings_fuzz/*.WRK and the typed
-//                      entries DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT
+//   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT, DIR/settings_fuzz/*.WRK, the exports
+//                      DIR/import_fuzz/*.XML and *.CSV, and the typed entries
+//                      DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "toolkit/toolkit.h"
 #include "project/project.h"
 #include "files/files.h"
+#include "reports/reports.h"
+#include "exchange/exchange.h"
 #include "seed_projects.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +153,33 @@ bool WriteSettingsSeeds(const fs::path& directory) {
   return true;
 }
 
+/// The exports of the small seed projects as MSPDI and CSV, the documents the import
+/// readers take.
+bool WriteImportSeeds(const fs::path& directory) {
+  constexpr int16_t kMostImportSeedJobs = 20;
+  for (const ProjectSeed& seed : kProjectSeeds) {
+    StartAfresh();
+    seed.build();
+    if (project.jobCount > kMostImportSeedJobs) {
+      continue;
+    }
+    computeSchedule();
+    EnterReportOptions();
+    const std::string stem = fs::path(seed.name).stem().string();
+    const std::string mspdi = MspdiProject();
+    const std::string csv = CsvJobTable();
+    if (!WriteSeed(directory / (stem + ".XML"), reinterpret_cast<const uint8_t*>(mspdi.data()),
+                   mspdi.size()) ||
+        !WriteSeed(directory / (stem + ".CSV"), reinterpret_cast<const uint8_t*>(csv.data()),
+                   csv.size())) {
+      std::fprintf(stderr, "zt_fuzz_seeds: the import seeds of %s could not be written\n",
+                   seed.name);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteTextSeeds(const fs::path& corpus) {
   for (const TextSeed& seed : kTextSeeds) {
     const fs::path directory = corpus / seed.target;
@@ -173,13 +203,15 @@ int main(int argc, char** argv) {
   }
   const fs::path projects = fs::path(argv[1]) / "project_fuzz";
   const fs::path settings = fs::path(argv[1]) / "settings_fuzz";
+  const fs::path imports = fs::path(argv[1]) / "import_fuzz";
   std::error_code failed;
   fs::create_directories(projects, failed);
   fs::create_directories(settings, failed);
+  fs::create_directories(imports, failed);
   HeadlessPlatform platform;
   SetActivePlatform(&platform);
   bool written = WriteProjectSeeds(platform, projects) && WriteSettingsSeeds(settings) &&
-                 WriteTextSeeds(argv[1]);
+                 WriteImportSeeds(imports) && WriteTextSeeds(argv[1]);
   SetActivePlatform(nullptr);
   return written ? 0 : 1;
 }

@@ -57,9 +57,9 @@ void SetImportedText(BoundedString<N>& field, std::string_view utf8, const std::
 /// 9999; 6 when none is; fallback when there are no amounts above 0.
 int16_t ChooseCostScale(const std::vector<double>& amounts, int16_t fallback);
 /// The amount in units of the power of ten, rounded and held at 0 to 9999, with a note
-/// when that changed it.
+/// when that changed it by more than the precision the amount was given with.
 int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, const char* what,
-                     ImportResult& result);
+                     ImportResult& result, double precision = 0);
 /// A number as the notes show it: at most two decimals, none when it is whole.
 std::string NumberText(double value);
 /// The cost unit text of a scale with the currency symbol: "$", "K$" or "M$".

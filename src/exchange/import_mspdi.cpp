@@ -44,6 +44,7 @@ constexpr int kConstraintFinishNoEarlier = 6;
 constexpr int kConstraintFinishNoLater = 7;
 constexpr int kWorkResource = 1;
 constexpr int kCalendarNesting = 8;
+constexpr double kRatePrecision = 0.005;  ///< rates are written to the hundredth
 
 /// Why reading stopped; thrown nowhere, carried back as the result of each step.
 struct Failure {
@@ -146,13 +147,20 @@ xmlNode* Child(xmlNode* parent, const char* name) {
   return nullptr;
 }
 
-std::string Text(const xmlNode* node) {
+/// The element's text as it stands, blanks included: names and titles.
+std::string RawText(const xmlNode* node) {
   std::string text;
   for (const xmlNode* part = node ? node->children : nullptr; part; part = part->next) {
     if ((part->type == XML_TEXT_NODE || part->type == XML_CDATA_SECTION_NODE) && part->content) {
       text += reinterpret_cast<const char*>(part->content);
     }
   }
+  return text;
+}
+
+/// The element's text without the white space around it: numbers, dates and flags.
+std::string Text(const xmlNode* node) {
+  std::string text = RawText(node);
   size_t first = text.find_first_not_of(" \t\r\n");
   size_t last = text.find_last_not_of(" \t\r\n");
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -544,15 +552,16 @@ void TakeDaysOff(Reader& reader, DayRanges off) {
 
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
-  std::string title = Text(Child(root, "Title"));
+  std::string title = RawText(Child(root, "Title"));
   if (title.empty()) {
-    title = Text(Child(root, "Name"));
+    title = RawText(Child(root, "Name"));
     if (title.size() > 4 && title.substr(title.size() - 4) == ".xml") {
       title.resize(title.size() - 4);
     }
   }
   SetImportedText(header.title, title, "project", "title", reader.result);
-  SetImportedText(header.leader, Text(Child(root, "Manager")), "project", "manager", reader.result);
+  SetImportedText(header.leader, RawText(Child(root, "Manager")), "project", "manager",
+                  reader.result);
   header.timeScale.Set(reader.options.weeks ? "Weeks" : "Days");
   header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
   if (!ReadNumber(root, "MinutesPerDay", reader.work.minutesPerDay, reader.failure) ||
@@ -630,7 +639,7 @@ bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
   Failure& f = reader.failure;
   task.line = static_cast<int>(xmlGetLineNo(node));
   task.shownId = Text(Child(node, "ID"));
-  task.name = Text(Child(node, "Name"));
+  task.name = RawText(Child(node, "Name"));
   double percent = 0;
   if (!ReadInteger(node, "UID", task.uid, f) || !ReadFlag(node, "IsNull", isNull, f) ||
       !ReadInt(node, "OutlineLevel", task.level, f) ||
@@ -975,9 +984,14 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
         reader.result.notes.resize(notesBefore);
       }
     }
+    // The deadline is the earlier of the task's own and a finish constraint's.
+    int16_t deadline = 0;
     if (task.hasDeadline && !TimeUnitField(reader, task, label, "deadline",
-                                           FinishUnit(reader, task.deadline), job.deadline)) {
+                                           FinishUnit(reader, task.deadline), deadline)) {
       return false;
+    }
+    if (deadline > 0 && (job.deadline == 0 || deadline < job.deadline)) {
+      job.deadline = deadline;
     }
     if (task.calendar >= 0) {
       reader.Note(label + ": calendar of its own left out; the project's calendar counts");
@@ -1002,7 +1016,7 @@ bool ReadResources(Reader& reader, xmlNode* root) {
         !ReadInt(node, "Type", type, f) || !ReadNumber(node, "StandardRate", resource.rate, f)) {
       return false;
     }
-    resource.name = Text(Child(node, "Name"));
+    resource.name = RawText(Child(node, "Name"));
     if (resource.rate < 0) {
       f = BadValue(Child(node, "StandardRate"), "is out of range: below 0");
       return false;
@@ -1114,7 +1128,7 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     std::string label = "resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"";
     SetImportedText(skill.title, resource.name, label, "name", reader.result);
     skill.salary = ScaledAmount(resource.rate * hours, header.manpowerCostScale, label, "salary",
-                                reader.result);
+                                reader.result, kRatePrecision * hours);
   }
   for (const Assignment& assignment : reader.assignments) {
     int task = TaskIndex(reader, assignment.task);

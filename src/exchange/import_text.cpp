@@ -116,7 +116,7 @@ int16_t ChooseCostScale(const std::vector<double>& amounts, int16_t fallback) {
 }
 
 int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, const char* what,
-                     ImportResult& result) {
+                     ImportResult& result, double precision) {
   double scaled = amount / std::pow(10.0, scale);
   double rounded = std::round(scaled);
   if (!(rounded >= 0)) {
@@ -125,7 +125,7 @@ int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, con
   if (rounded > kLargestAmount) {
     rounded = kLargestAmount;
   }
-  if (std::fabs(rounded - scaled) > 1e-6) {
+  if (std::fabs(rounded - scaled) > precision / std::pow(10.0, scale) + 1e-6) {
     result.notes.push_back(label + ": " + what + " of " + NumberText(scaled) + " " +
                            CostUnitText(scale) + " taken as " + NumberText(rounded));
   }

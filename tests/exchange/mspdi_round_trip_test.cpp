@@ -1,0 +1,142 @@
+// MSPDI round trips: the export of generated projects of every kind, read back by the
+// MSPDI reader, gives every field of every job that the format carries, and the
+// project's calendar, title, leader and skills.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exchange_test.h"
+#include "generated_projects.h"
+
+namespace {
+
+class MspdiRoundTripTest : public ExchangeTest {
+ protected:
+  /// The place in list order of every job number.
+  static std::vector<int> Places() {
+    std::vector<int> place(kMaxJobCount + 1, 0);
+    int at = 0;
+    for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+      place[static_cast<size_t>(n)] = ++at;
+    }
+    return place;
+  }
+
+  static long Money(int amount, int scale) { return amount * std::lround(std::pow(10.0, scale)); }
+
+  /// Exports the project in memory, reads the export back and compares.
+  void RoundTrip(const std::string& what) {
+    const ProjectHeader before = project.header;
+    const std::vector<int> place = Places();
+    std::vector<JobRecord> jobs;
+    for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+      jobs.push_back(JobAt(n));
+    }
+    const Date firstDay = dateOfTimeUnit(reportCalendar, 0);
+    const std::string document = MspdiProject();
+    StartTestProject();
+    ImportOptions options;
+    options.weeks = before.timeScale == "Weeks";
+    ImportResult result;
+    ASSERT_TRUE(ImportMspdi(document, options, result)) << what << ": " << result.error;
+    for (const std::string& note : result.notes) {
+      ADD_FAILURE() << what << ": " << note;
+    }
+    const ProjectHeader& after = project.header;
+    EXPECT_EQ(after.title, before.title) << what;
+    EXPECT_EQ(after.leader, before.leader) << what;
+    EXPECT_EQ(after.timeScale, before.timeScale) << what;
+    EXPECT_TRUE(std::equal(std::begin(after.workingDays), std::end(after.workingDays),
+                           std::begin(before.workingDays)))
+        << what;
+    EXPECT_EQ(after.startDate, firstDay) << what;
+    if (before.timeScale == "Days") {
+      ASSERT_EQ(after.holidayCount, before.holidayCount) << what;
+      EXPECT_TRUE(std::equal(after.holidays + 1, after.holidays + 1 + after.holidayCount,
+                             before.holidays + 1))
+          << what;
+    }
+    ASSERT_EQ(after.nonworkingWeekCount, before.nonworkingWeekCount) << what;
+    EXPECT_TRUE(std::equal(after.nonworkingWeeks + 1,
+                           after.nonworkingWeeks + 1 + after.nonworkingWeekCount,
+                           before.nonworkingWeeks + 1))
+        << what;
+    for (int k = 1; k <= kSkillCount; ++k) {
+      EXPECT_EQ(after.skills[k].title, before.skills[k].title) << what << " skill " << k;
+      EXPECT_EQ(Money(after.skills[k].salary, after.manpowerCostScale),
+                Money(before.skills[k].salary, before.manpowerCostScale))
+          << what << " skill " << k;
+    }
+    ASSERT_EQ(project.jobCount, static_cast<int16_t>(jobs.size())) << what;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const JobRecord& was = jobs[i];
+      const JobRecord& is = JobAt(static_cast<int16_t>(i + 1));
+      const std::string job = what + " job " + std::to_string(was.number);
+      EXPECT_EQ(is.name, was.name) << job;
+      EXPECT_EQ(is.length, was.length) << job;
+      std::vector<int16_t> prereqs;
+      for (int16_t p : was.prereqs) {
+        if (p != 0) {
+          prereqs.push_back(static_cast<int16_t>(place[static_cast<size_t>(p)]));
+        }
+      }
+      prereqs.resize(kPrereqCount, 0);
+      EXPECT_TRUE(std::equal(prereqs.begin(), prereqs.end(), is.prereqs)) << job;
+      EXPECT_EQ(is.earliestStart, std::max(was.earliestStart, was.scheduledStart)) << job;
+      EXPECT_EQ(is.deadline, was.deadline) << job;
+      EXPECT_EQ(is.completed, was.completed) << job;
+      EXPECT_EQ(is.workDone, was.completed ? was.length : was.workDone) << job;
+      EXPECT_EQ(is.milestoneAtEnd, was.length == 0) << job;
+      EXPECT_EQ(Money(is.directCost, after.directCostScale),
+                Money(was.directCost, before.directCostScale))
+          << job;
+      EXPECT_TRUE(
+          std::equal(std::begin(is.manpower), std::end(is.manpower), std::begin(was.manpower)))
+          << job;
+      if (was.completed) {
+        EXPECT_EQ(is.earlyStart, was.earlyStart) << job;
+      }
+    }
+    EXPECT_TRUE(ProjectIsConsistent()) << what;
+  }
+};
+
+TEST_F(MspdiRoundTripTest, GeneratedProjectsOfEveryKindComeBack) {
+  const Generated kinds[] = {
+      {"Days", {false, true, true, true, true, true, false}, 0, 0, 25, 3},
+      {"Days", {false, true, false, true, false, true, false}, 12, 4, 40, 7},
+      {"Days", {true, true, true, true, true, true, true}, 24, 0, 30, 5},
+      {"Weeks", {false, true, true, true, true, true, false}, 6, 5, 30, 11},
+      {"Weeks", {false, false, true, false, true, false, true}, 0, 24, 20, 13},
+  };
+  for (const Generated& g : kinds) {
+    StartTestProject();
+    project.header.startDate = Date{6, 17, 85, 0};
+    project.header.title.Set("Harbour \"North\"");
+    project.header.leader.Set("Ann & Bob");
+    Generate(g);
+    // A calendar list holds a date once; the generator may insert one twice.
+    ProjectHeader& header = project.header;
+    header.holidayCount = static_cast<int16_t>(
+        std::unique(header.holidays + 1, header.holidays + 1 + header.holidayCount) -
+        header.holidays - 1);
+    EnterReportOptions();
+    RoundTrip(std::string(g.timeScale) + " seed " + std::to_string(g.seed));
+  }
+}
+
+TEST_F(MspdiRoundTripTest, EveryJobFieldComesBack) {
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    StartTestProject();
+    project.header.startDate = Date{6, 17, 85, 0};
+    project.header.skills[3].salary = 4321;
+    project.header.manpowerCostScale = static_cast<int16_t>(seed % 2 == 0 ? 3 : 0);
+    project.header.directCostScale = static_cast<int16_t>(seed % 3 == 0 ? 0 : 3);
+    GenerateJobs(seed, 5 + static_cast<int>(seed * 11 % 45));
+    Prepare();
+    RoundTrip("seed " + std::to_string(seed));
+  }
+}
+
+}  // namespace
