@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "files/files.h"
 #include "reports/reports.h"
+#include "schedule/schedule.h"
 #include "cli/commands.h"
 
 void StartBatchRun() {
@@ -18,6 +19,8 @@ void StartBatchRun() {
   ResetProject();
   ResetReportOutput();
   ResetFileCommands();
+  // A file whose jobs do not stand behind their prerequisites is ordered as Load orders it.
+  SetLoadedOrderRule(orderLoadedSchedule);
   StartToolkit();
   toolkit.areaTop = 20;
   ComputeJobCapacity();
