@@ -78,10 +78,11 @@ void WriteProgramUsage(const CommandStreams& streams) {
       "  -V, --version  shows the program's name and version\n"
       "\n"
       "Commands, run without a terminal (ztk help COMMAND shows one's usage):\n";
+  // Each command on a line of its own, what it does on the next, however long its
+  // synopsis is.
   for (const BatchCommand& command : BatchCommands()) {
-    std::string line = "  " + std::string(command.name) + " " + std::string(command.synopsis);
-    line.resize(std::max<size_t>(line.size() + 2, 28), ' ');
-    text += line + std::string(command.summary) + "\n";
+    text += "  ztk " + std::string(command.name) + " " + std::string(command.synopsis) + "\n" +
+            "      " + std::string(command.summary) + "\n";
   }
   WriteText(streams.out, text);
 }

@@ -28,7 +28,8 @@ TEST(CommandLine, HelpAndVersionWriteToStdoutAndSucceed) {
     EXPECT_FALSE(run.outcome.startProgram) << option;
     EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << option;
     EXPECT_TRUE(run.out.starts_with("Usage: ztk [DIRECTORY | FILE.DAT]\n")) << run.out;
-    EXPECT_NE(run.out.find("\n  help [COMMAND]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  ztk help [COMMAND]\n      shows the usage"), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.err, "") << option;
   }
   for (const char* option : {"--version", "-V"}) {
