@@ -3,6 +3,7 @@
 #include "exchange/import_model.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,26 +13,27 @@
 namespace {
 
 using Graph = std::vector<std::vector<int>>;  ///< per job (index 1 on), its prerequisites
+/// Per job, the jobs it depends on directly or through others.
+using Ancestors = std::vector<std::bitset<kMaxJobCount + 1>>;
 
-/// Whether `target` is among the jobs `from` depends on, directly or through others.
-bool DependsOn(const Graph& graph, int from, int target) {
-  std::vector<bool> seen(graph.size(), false);
-  std::vector<int> stack{from};
+/// Records that `job` now depends on `prereq`: the job and every job that depends on it
+/// take over what the prerequisite depends on.
+void AddAncestry(const Graph& successors, Ancestors& ancestors, int job, int prereq) {
+  std::bitset<kMaxJobCount + 1> gained = ancestors[static_cast<size_t>(prereq)];
+  gained.set(static_cast<size_t>(prereq));
+  std::vector<int> stack{job};
   while (!stack.empty()) {
-    int job = stack.back();
+    int at = stack.back();
     stack.pop_back();
-    if (job == target) {
-      return true;
-    }
-    if (seen[static_cast<size_t>(job)]) {
+    std::bitset<kMaxJobCount + 1>& known = ancestors[static_cast<size_t>(at)];
+    if ((known | gained) == known) {
       continue;
     }
-    seen[static_cast<size_t>(job)] = true;
-    for (int p : graph[static_cast<size_t>(job)]) {
-      stack.push_back(p);
+    known |= gained;
+    for (int next : successors[static_cast<size_t>(at)]) {
+      stack.push_back(next);
     }
   }
-  return false;
 }
 
 /// The prerequisites the jobs may keep: repeats dropped, and each link refused, with a
@@ -39,6 +41,8 @@ bool DependsOn(const Graph& graph, int from, int target) {
 /// are taken job by job in list order, each job's in the order found.
 Graph AcceptedLinks(const std::vector<ImportJob>& jobs, ImportResult& result) {
   Graph graph(jobs.size() + 1);
+  Graph successors(jobs.size() + 1);
+  Ancestors ancestors(jobs.size() + 1);
   for (size_t i = 0; i < jobs.size(); ++i) {
     int job = static_cast<int>(i) + 1;
     std::vector<int>& kept = graph[static_cast<size_t>(job)];
@@ -46,16 +50,44 @@ Graph AcceptedLinks(const std::vector<ImportJob>& jobs, ImportResult& result) {
       if (std::find(kept.begin(), kept.end(), p) != kept.end()) {
         continue;
       }
-      if (p == job || DependsOn(graph, p, job)) {
+      if (p == job || ancestors[static_cast<size_t>(p)].test(static_cast<size_t>(job))) {
         result.notes.push_back(jobs[i].label + ": prerequisite " +
                                jobs[static_cast<size_t>(p) - 1].label +
                                " refused: it would make a loop");
         continue;
       }
       kept.push_back(p);
+      successors[static_cast<size_t>(p)].push_back(job);
+      AddAncestry(successors, ancestors, job, p);
     }
   }
   return graph;
+}
+
+/// The jobs in an order in which every job follows its prerequisites.
+std::vector<int> DependencyOrder(const Graph& graph) {
+  std::vector<int> waiting(graph.size(), 0);
+  Graph successors(graph.size());
+  for (size_t job = 1; job < graph.size(); ++job) {
+    waiting[job] = static_cast<int>(graph[job].size());
+    for (int p : graph[job]) {
+      successors[static_cast<size_t>(p)].push_back(static_cast<int>(job));
+    }
+  }
+  std::vector<int> order;
+  for (size_t job = 1; job < graph.size(); ++job) {
+    if (waiting[job] == 0) {
+      order.push_back(static_cast<int>(job));
+    }
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (int next : successors[static_cast<size_t>(order[i])]) {
+      if (--waiting[static_cast<size_t>(next)] == 0) {
+        order.push_back(next);
+      }
+    }
+  }
+  return order;
 }
 
 /// Early finishes without the project's own limits, enough to rank prerequisites: each
@@ -91,15 +123,18 @@ std::vector<int> RoughEarlyFinishes(const std::vector<ImportJob>& jobs, const Gr
 
 /// Cuts every list of more than nine prerequisites: first the ones another prerequisite
 /// of the job already depends on (they change no date), then the ones that finish first.
+/// Jobs are taken after their prerequisites, so what a prerequisite depends on is known.
 void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, ImportResult& result) {
-  std::vector<int> finish = RoughEarlyFinishes(jobs, graph);
-  for (size_t job = 1; job < graph.size(); ++job) {
-    std::vector<int>& prereqs = graph[job];
-    const std::string& label = jobs[job - 1].label;
+  const std::vector<int> finish = RoughEarlyFinishes(jobs, graph);
+  Ancestors ancestors(graph.size());
+  for (int job : DependencyOrder(graph)) {
+    std::vector<int>& prereqs = graph[static_cast<size_t>(job)];
+    const std::string& label = jobs[static_cast<size_t>(job) - 1].label;
     for (size_t i = 0; prereqs.size() > kPrereqCount && i < prereqs.size();) {
       int p = prereqs[i];
-      bool implied = std::any_of(prereqs.begin(), prereqs.end(),
-                                 [&](int q) { return q != p && DependsOn(graph, q, p); });
+      bool implied = std::any_of(prereqs.begin(), prereqs.end(), [&](int q) {
+        return q != p && ancestors[static_cast<size_t>(q)].test(static_cast<size_t>(p));
+      });
       if (implied) {
         result.notes.push_back(label + ": prerequisite " + jobs[static_cast<size_t>(p) - 1].label +
                                " left out (more than nine); another prerequisite follows it");
@@ -116,6 +151,10 @@ void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, Imp
                              jobs[static_cast<size_t>(*first) - 1].label +
                              " left out (more than nine); it finishes before the others");
       prereqs.erase(first);
+    }
+    for (int p : prereqs) {
+      ancestors[static_cast<size_t>(job)] |= ancestors[static_cast<size_t>(p)];
+      ancestors[static_cast<size_t>(job)].set(static_cast<size_t>(p));
     }
   }
 }

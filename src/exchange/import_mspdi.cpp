@@ -344,6 +344,7 @@ struct Reader {
   std::map<long, size_t> taskByUid;
   std::vector<Resource> resources;
   std::vector<Assignment> assignments;
+  std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
 
   void Note(const std::string& text) { result.notes.push_back(text); }
 };
@@ -742,7 +743,7 @@ int TaskIndex(const Reader& reader, long uid) {
 
 /// The jobs that begin a task: the task itself, or for a summary the jobs within it that
 /// wait for nothing else within it.
-std::vector<int> Ends(const Reader& reader, int task, bool starts) {
+std::vector<int> FindEnds(const Reader& reader, int task, bool starts) {
   const Task& t = reader.tasks[static_cast<size_t>(task)];
   if (!t.summary) {
     return {t.job};
@@ -778,6 +779,16 @@ std::vector<int> Ends(const Reader& reader, int task, bool starts) {
     }
   }
   return jobs;
+}
+
+/// Ends, each summary's found once.
+const std::vector<int>& Ends(Reader& reader, int task, bool starts) {
+  auto key = std::make_pair(task, starts);
+  auto found = reader.ends.find(key);
+  if (found == reader.ends.end()) {
+    found = reader.ends.emplace(key, FindEnds(reader, task, starts)).first;
+  }
+  return found->second;
 }
 
 const char* LinkTypeName(int type) {
@@ -820,8 +831,8 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
         reader.Note(label + ": lag of " + NumberText(link.lag / 10 / MinutesPerUnit(reader)) + " " +
                     UnitName(reader) + " on the link from " + from + " left out");
       }
-      std::vector<int> before = Ends(reader, p, false);
-      std::vector<int> after = Ends(reader, static_cast<int>(i), true);
+      const std::vector<int> before = Ends(reader, p, false);
+      const std::vector<int> after = Ends(reader, static_cast<int>(i), true);
       if (before.empty() || after.empty()) {
         reader.Note(label + ": link from " + from + " left out; a summary without tasks");
       }
@@ -1250,7 +1261,7 @@ bool ReadDocument(Reader& reader, std::string_view document) {
 bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
   result = ImportResult{};
   NewProject();
-  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}};
+  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;
