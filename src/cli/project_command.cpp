@@ -40,7 +40,7 @@ constexpr int kFileNotFound = 10;
 int LoadProjectFile(const std::string& fileName) {
   std::string name;
   for (char ch : fileName) {
-    name.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
+    name.push_back(static_cast<char>(UpCase(static_cast<uint8_t>(ch))));
   }
   const int status = ReadProject(name);
   if (status == 0) {
