@@ -3,12 +3,12 @@
 # says so and ends without touching its terminal; the signals that ask a program to end
 # keep the unsaved work as a termination request does, and a broken pipe is no end; a
 # settings file that is a pipe does not hold up the start; a save beyond the largest file
-# the program may write is a full disk, and the file saved before stays as it was.
+# the program may write is a full disk, and the file saved before stays as it was; a
+# termination request while a report waits on a slow printer is carried out at once.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 
 WORK="$E2E_DIR/work"
 mkdir "$WORK"
@@ -91,4 +91,34 @@ e2e_running "$(e2e_pid limit)" || e2e_fail "the file-size limit ended the progra
 [[ "$(ls -A "$E2E_DIR/limit")" == "PLAN.DAT" ]] ||
   e2e_fail "the failed save left: $(ls -A "$E2E_DIR/limit")"
 kill -KILL "$(e2e_pid limit)"
+
+# --- A termination request while a report waits on a printer that takes its time: the
+# print spooler here never ends, and the request is carried out at once all the same.
+mkdir -p "$E2E_DIR/slow/bin"
+printf '#!/bin/sh\necho $$ >"%s"\nexec sleep 60\n' "$E2E_DIR/slow/lp.pid" >"$E2E_DIR/slow/bin/lp"
+chmod +x "$E2E_DIR/slow/bin/lp"
+(cd "$E2E_DIR/slow" && "$HELPER" project PLAN.DAT 40)
+e2e_window slow bash -c "cd '$E2E_DIR/slow' && PATH='$E2E_DIR/slow/bin':\$PATH exec '$ZTK'"
+E2E_TARGET=e2e:slow
+e2e_to_main_menu
+e2e_keys L
+e2e_wait_for 2 6 "PLAN.DAT"
+e2e_keys Up Enter
+e2e_wait_for 30 0 "Zentrova Main Menu"
+e2e_change_title Printing
+e2e_keys Q
+e2e_wait_for 34 0 "Modify Menu"
+e2e_keys Q
+e2e_wait_for 30 0 "Zentrova Main Menu"
+e2e_keys R
+e2e_wait_for 34 0 "Reports Menu"
+e2e_keys A # every report, to LPT1:
+e2e_wait_for 2 21 "To begin printing, press any key"
+e2e_keys Space
+sleep 1 # the reports are made and handed to the spooler, which keeps them
+kill -TERM "$(e2e_pid slow)"
+status=$(e2e_exit_status 5)
+[[ "$status" == 143 ]] || e2e_fail "during the printing ztk ended with status $status"
+[[ -f "$E2E_DIR/slow/RECOV001.DAT" ]] || e2e_fail "no recovery file after SIGTERM while printing"
+kill "$(cat "$E2E_DIR/slow/lp.pid")" # the spooler that was left to finish
 echo "PASS"

@@ -200,6 +200,12 @@ e2e_change_title() {
   e2e_wait_for 0 2 "   Title=$1"
 }
 
+# e2e_need_helper: HELPER becomes the test helper built beside the program ZTK names.
+e2e_need_helper() {
+  HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
+  [[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+}
+
 E2E_DIR=$(mktemp -d /tmp/ztk-e2e-XXXXXX)
 E2E_SOCKET="ztk-e2e-$$-$RANDOM"
 trap e2e_cleanup EXIT
