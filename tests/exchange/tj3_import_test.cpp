@@ -84,7 +84,10 @@ std::string FinishDay(const CalendarTables& tables, const JobRecord& job) {
 struct Tj3Case {
   const char* title;
   std::string tjp;
-  std::vector<std::vector<int>> prereqs;  ///< expected prerequisites of jobs 1, 2, ...
+  std::vector<std::vector<int>> prereqs;    ///< expected prerequisites of jobs 1, 2, ...
+  std::vector<std::string> skills;          ///< the resources' names, skills 1, 2, ...
+  std::vector<int> salaries;                ///< their daily rates
+  std::vector<std::vector<int>> allocated;  ///< per job, the skills allocated to it
 };
 
 const std::string kHarbour = R"(project harbour "Harbour works" 2027-01-04 +8m {
@@ -159,13 +162,34 @@ TEST_P(Tj3ImportTest, FinishesFallOnTj3sEnds) {
     }
     std::sort(prereqs.begin(), prereqs.end());
     EXPECT_EQ(prereqs, c.prereqs[static_cast<size_t>(n) - 1]) << job.name.Str();
+    std::vector<int> allocated;
+    for (int k = 1; k <= kSkillCount; ++k) {
+      if (job.manpower[k - 1] != 0) {
+        EXPECT_EQ(job.manpower[k - 1], 10) << job.name.Str();  // one person
+        allocated.push_back(k);
+      }
+    }
+    EXPECT_EQ(allocated, c.allocated[static_cast<size_t>(n) - 1]) << job.name.Str();
+  }
+  for (size_t k = 0; k < c.skills.size(); ++k) {
+    EXPECT_EQ(project.header.skills[k + 1].title.Str(), c.skills[k]);
+    EXPECT_EQ(project.header.skills[k + 1].salary, c.salaries[k]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Projects, Tj3ImportTest,
-    ::testing::Values(Tj3Case{"Harbour", kHarbour, {{}, {1}, {2}, {1}, {}, {3, 4, 5}, {6}, {1}}},
-                      Tj3Case{"Farm", kFarm, {{}, {1}, {1}, {2, 3}, {4}, {}}}),
-    [](const auto& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(Projects, Tj3ImportTest,
+                         ::testing::Values(Tj3Case{"Harbour",
+                                                   kHarbour,
+                                                   {{}, {1}, {2}, {1}, {}, {3, 4, 5}, {6}, {1}},
+                                                   {"Developer", "Crane crew", "Inspector"},
+                                                   {400, 1250, 320},
+                                                   {{1}, {2}, {1, 2}, {1}, {}, {3}, {}, {1}}},
+                                           Tj3Case{"Farm",
+                                                   kFarm,
+                                                   {{}, {1}, {1}, {2, 3}, {4}, {}},
+                                                   {"Road crew"},
+                                                   {900},
+                                                   {{1}, {1}, {}, {1}, {}, {}}}),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 }  // namespace
