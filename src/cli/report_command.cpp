@@ -16,17 +16,19 @@ enum ReportOptionCode : int {
   codeSort = 's',
   codeMilestones = 'm',
   codeNames = 'n',
+  codeNoNames = 'N',
   codeNoHeadings = 'H',
   codeNoDates = 'D',
 };
 
 constexpr auto kOptions = [] {
-  std::array<LongOption, std::size(kProjectOptions) + 6> options{};
+  std::array<LongOption, std::size(kProjectOptions) + 7> options{};
   std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
   const LongOption own[] = {
       {"columns", true, codeColumns},         {"sort", true, codeSort},
       {"milestones", false, codeMilestones},  {"names", false, codeNames},
       {"no-headings", false, codeNoHeadings}, {"no-dates", false, codeNoDates},
+      {"no-names", false, codeNoNames},
   };
   std::copy(std::begin(own), std::end(own), options.begin() + std::size(kProjectOptions));
   return options;
@@ -41,7 +43,7 @@ struct ReportChoice {
   bool columnsGiven = false;
   bool columns[kColumnCount] = {};
   bool milestones = false;
-  bool names = false;
+  int names = -1;  ///< 1 names on every page, 0 not, -1 as the settings say
   bool printHeadings = true;
   bool printDates = true;
 };
@@ -61,7 +63,8 @@ void WriteUsage(const CommandStreams& streams) {
             "  --milestones         adds the table's Milestones column\n"
             "  --no-headings        the table without its headings\n"
             "  --no-dates           the table in time units instead of dates\n"
-            "  --names              the graph names jobs and skills on every page\n"
+            "  --names, --no-names  the graph names jobs and skills on every page, or not\n"
+            "                       (the settings say which without either)\n"
             "  -o, --output FILE    writes FILE, which must not exist yet\n"
             "  --force              lets -o replace an existing file\n");
 }
@@ -102,7 +105,8 @@ int ReadOption(int code, const std::string& argument, ReportChoice& choice,
       choice.milestones = true;
       return kExitSuccess;
     case codeNames:
-      choice.names = true;
+    case codeNoNames:
+      choice.names = code == codeNames ? 1 : 0;
       return kExitSuccess;
     case codeNoHeadings:
       choice.printHeadings = false;
@@ -135,7 +139,9 @@ bool ApplyReportChoice(const ReportChoice& choice, const RangeChoice& range,
   }
   options.printHeadings = choice.printHeadings;
   options.printDates = choice.printDates;
-  project.nameEachPage = project.nameEachPage || choice.names;
+  if (choice.names >= 0) {
+    project.nameEachPage = choice.names == 1;
+  }
   return true;
 }
 

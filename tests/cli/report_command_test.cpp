@@ -128,6 +128,7 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
       {{"table", "--columns", "14", "--sort", "9"},
        "T" + ColumnKeys({14}) + OrderKeys(9) + "P" + noPreview + "Qy"},
       {{"graph"}, "GP" + noPreview + "Q"},
+      {{"graph", "--no-names"}, "GNnP" + noPreview + "Q"},
       {{"graph", "--skill", "3", "--first", "2"},
        "G" + std::string("F2") + Enter + "S3" + Enter + "P" + noPreview + "Q"},
       {{"all"}, "AQ"},
