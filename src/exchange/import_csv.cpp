@@ -325,12 +325,8 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
     return false;
   }
   job.completed = completed == 1;
-  job.milestoneAtStart = milestone == 1;
+  job.milestoneAtStart = milestone == 1 || milestone == 3;
   job.milestoneAtEnd = milestone >= 2;
-  if (milestone == 3) {
-    reader.result.notes.push_back(imported.label +
-                                  ": a milestone at both ends taken as one at its end");
-  }
   if (job.workDone > job.length) {
     reader.result.notes.push_back(imported.label +
                                   ": work done above the length taken as the length");

@@ -68,9 +68,8 @@ inline std::vector<int16_t> GenerateJobs(uint32_t seed, int count) {
       job.completed = true;
       job.workDone = job.length;
     }
-    const int milestone = random.Below(6);
-    job.milestoneAtStart = milestone == 0;
-    job.milestoneAtEnd = milestone == 1;
+    job.milestoneAtStart = random.Below(5) == 0;
+    job.milestoneAtEnd = random.Below(5) == 0;
     job.directCost = static_cast<int16_t>(random.Below(3) == 0 ? 0 : random.Below(10000));
     for (int16_t& manpower : job.manpower) {
       manpower = static_cast<int16_t>(random.Below(3) == 0 ? random.Below(10000) : 0);
