@@ -104,7 +104,8 @@ std::string CsvLoadTable();
 // dependency on a milestone "startN" fixed at that unit's date. Progress is "complete";
 // the direct cost is a charge on start; manpower per skill ("ManpowerK", in persons),
 // the deadline and milestone marks are task attributes, so that TaskJuggler's dates
-// stay those of this program.
+// stay those of this program. Its one report, "schedule", is schedule.csv: each task's
+// id, name, start and end (YYYY-MM-DD-HH:MM).
 
 /// The TaskJuggler project.
 std::string TjpProject();

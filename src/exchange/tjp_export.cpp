@@ -206,6 +206,12 @@ std::string JobTask(const JobRecord& job) {
   return text + "}\n";
 }
 
+/// The report TaskJuggler writes: every task's start and end, as schedule.csv.
+std::string ScheduleReport() {
+  return "taskreport \"schedule\" {\n  formats csv\n  columns id, name, start, end\n"
+         "  timeformat \"%Y-%m-%d-%H:%M\"\n}\n";
+}
+
 }  // namespace
 
 std::string TjpProject() {
@@ -213,5 +219,5 @@ std::string TjpProject() {
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     text += JobTask(JobAt(n));
   }
-  return text;
+  return text + ScheduleReport();
 }

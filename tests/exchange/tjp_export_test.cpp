@@ -25,14 +25,11 @@ class TjpExportTest : public ExchangeTest {
     return advanceWorkingDays(reportCalendar, date, time.substr(11) == "17:00" ? 1 : 0, skipped);
   }
 
-  /// Runs tj3 on the export with a report of every task's start and end; returns its
+  /// Runs tj3 on the export as it is, whose report gives every task's start and end; returns its
   /// messages and fills the ends by task id.
   std::string Schedule(std::map<std::string, std::string>& ends) {
     const std::string dir = screen.startDir;
-    std::ofstream(dir + "/plan.tjp", std::ios::binary)
-        << TjpProject()
-        << "taskreport \"ends\" {\n  formats csv\n  columns id, start, end\n"
-           "  timeformat \"%Y-%m-%d-%H:%M\"\n}\n";
+    std::ofstream(dir + "/plan.tjp", std::ios::binary) << TjpProject();
     const std::string command =
         "cd '" + dir + "' && tj3 --silent --no-color plan.tjp > messages 2>&1";
     const int status = std::system(command.c_str());
@@ -40,11 +37,11 @@ class TjpExportTest : public ExchangeTest {
     if (status != 0) {
       messages += "\ntj3 failed";
     }
-    std::istringstream report(FileText(dir + "/ends.csv"));
+    std::istringstream report(FileText(dir + "/schedule.csv"));
     std::string line;
     std::getline(report, line);  // the header
     while (std::getline(report, line)) {
-      // "job1";"1985-06-17-00:00";"1985-06-21-17:00"
+      // "job1";"Dig";"1985-06-17-00:00";"1985-06-21-17:00"
       const size_t idEnd = line.find('"', 1);
       ends[line.substr(1, idEnd - 1)] = line.substr(line.size() - 17, 16);
     }
