@@ -1,7 +1,11 @@
-// A helper for the end-to-end tests, with three commands:
+// A helper for the end-to-end tests, with four commands:
 //   e2e_helper project NAME COUNT   writes a computed project of COUNT jobs (chains of
 //                                   prerequisites, lengths that vary from job to job) as
 //                                   the file NAME in the current directory;
+//   e2e_helper reversed NAME COUNT  writes a project of one chain of COUNT jobs stored
+//                                   last job first: each job needs the one stored after
+//                                   it, so every job but the last stands before its
+//                                   prerequisite;
 //   e2e_helper cells BEFORE AFTER   prints how many screen cells differ between two
 //                                   screens as tmux captures them with their colours
 //                                   (capture-pane -p -e): a cell differs when its
@@ -46,7 +50,22 @@ void AddChartJobs(int count) {
   }
 }
 
-int WriteChartProject(const std::string& name, int count) {
+/// Job n needs job n + 1; the jobs are stored in the order of their numbers.
+void AddReversedChain(int count) {
+  for (int n = 1; n <= count; ++n) {
+    auto number = static_cast<int16_t>(n);
+    if (n == count) {
+      AddJob(number, 1);
+    } else {
+      AddJob(number, 1, {static_cast<int16_t>(n + 1)});
+    }
+  }
+}
+
+/// Writes the project of `count` jobs that `addJobs` makes as the file `name` in the
+/// current directory, computed first when `compute` is set.
+int WriteTestProject(const std::string& name, const char* title, void (*addJobs)(int), int count,
+                     bool compute) {
   char directory[4096];
   if (getcwd(directory, sizeof directory) == nullptr) {
     std::perror("e2e_helper: the current directory");
@@ -56,9 +75,11 @@ int WriteChartProject(const std::string& name, int count) {
   SetActivePlatform(&platform);
   SetStartDirectory(directory);
   StartTestProject();
-  project.header.title.Set("Chart");
-  AddChartJobs(count);
-  computeSchedule();
+  project.header.title.Set(title);
+  addJobs(count);
+  if (compute) {
+    computeSchedule();
+  }
   int result = WriteProject("B:" + name);
   SetActivePlatform(nullptr);
   if (result != 0) {
@@ -243,8 +264,8 @@ int PrintLook(const char* path, int col, int row) {
 
 int Usage() {
   std::fputs(
-      "usage: e2e_helper project NAME COUNT | e2e_helper cells BEFORE AFTER |\n"
-      "       e2e_helper look SCREEN COL ROW\n",
+      "usage: e2e_helper project NAME COUNT | e2e_helper reversed NAME COUNT |\n"
+      "       e2e_helper cells BEFORE AFTER | e2e_helper look SCREEN COL ROW\n",
       stderr);
   return 2;
 }
@@ -253,12 +274,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
-  if (command == "project" && argc == 4) {
+  if ((command == "project" || command == "reversed") && argc == 4) {
     int count = std::atoi(argv[3]);
     if (count < 1 || count > kMaxJobCount) {
       return Usage();
     }
-    return WriteChartProject(argv[2], count);
+    if (command == "project") {
+      return WriteTestProject(argv[2], "Chart", AddChartJobs, count, true);
+    }
+    return WriteTestProject(argv[2], "Reversed", AddReversedChain, count, false);
   }
   if (command == "cells" && argc == 4) {
     return CountChangedCells(argv[2], argv[3]);
