@@ -4,7 +4,9 @@
 # finds 299 prerequisites out of order and sounds one error beep for each while it puts
 # the jobs in order. The real program runs under strace, which records every write to
 # the terminal with all its bytes; the bells are the BEL bytes (07h) in them, since no
-# other output of the program holds that byte.
+# other output of the program holds that byte. A single bell is not held back for
+# company: each of two keys that mean nothing in the main menu rings its bell at the
+# terminal in a write of its own before the next key is read.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/tmux_session.bash"
@@ -29,16 +31,35 @@ e2e_wait_for 0 21 "Proceed"
 e2e_keys Enter
 e2e_wait_for 30 0 "Zentrova Main Menu"
 e2e_wait_for 0 14 "    Size= $JOBS jobs"
+
+# The writes to the terminal (standard output) that carry bells, one line each; strace
+# shows every byte as \xHH, so a bell is the text \x07 and nothing else. strace writes
+# each line as the call returns.
+bell_writes() {
+  grep -E '^[0-9]+ +write\(1, "' "$TRACE" | grep '\\x07' || true
+}
+
+# wait_for_bell_writes COUNT: waits until COUNT writes to the terminal carry bells.
+wait_for_bell_writes() {
+  for _ in $(seq 100); do
+    (($(bell_writes | wc -l) >= $1)) && return 0
+    sleep 0.1
+  done
+  e2e_fail "$(bell_writes | wc -l) writes to the terminal carry bells, not $1"
+}
+
+wait_for_bell_writes 1
+e2e_keys Z  # no item of the main menu starts with Z
+wait_for_bell_writes 2
+e2e_keys Z
+wait_for_bell_writes 3
 e2e_keys E
 [[ "$(e2e_exit_status)" == 0 ]] || e2e_fail "ztk did not end well"
 
-# The writes to the terminal (standard output) that carry bells, one line each; strace
-# shows every byte as \xHH, so a bell is the text \x07 and nothing else.
-grep -E '^[0-9]+ +write\(1, "' "$TRACE" >"$E2E_DIR/terminal" ||
-  e2e_fail "strace recorded no write to the terminal"
-writes=$(grep -c '\\x07' "$E2E_DIR/terminal" || true)
-bells=$(grep -o '\\x07' "$E2E_DIR/terminal" | wc -l)
-echo "bells: $bells in $writes write(s)"
-((bells == BELLS)) || e2e_fail "$bells bells reached the terminal, not $BELLS"
-((writes == 1)) || e2e_fail "the $bells bells took $writes writes, not one"
+bell_writes >"$E2E_DIR/bells"
+per_write=$(while read -r line; do grep -o '\\x07' <<<"$line" | wc -l; done <"$E2E_DIR/bells" |
+  paste -sd ' ')
+echo "bells per write: $per_write"
+[[ "$per_write" == "$BELLS 1 1" ]] ||
+  e2e_fail "the bells reached the terminal as $per_write per write, not $BELLS 1 1"
 echo "PASS"
