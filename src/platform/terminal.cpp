@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/terminal_stream.h"
 #include "platform/terminal_view.h"
 
 namespace {
@@ -211,21 +212,15 @@ bool ColoursRefused() {
   return noColor != nullptr && noColor[0] != '\0';
 }
 
-/// Whether the terminal has a colour pair for every combination of the 16 foregrounds
-/// and 8 backgrounds besides pair 0.
-bool PairsPlenty() {
-  return COLOR_PAIRS > 16 * 8;
-}
-
-/// Starts the colours of the terminal, when it has them and they are wanted.
+/// Starts the colours of the terminal, when it has them and they are wanted. What curses
+/// draws itself (the notice of a terminal too small, the cleared screen) is in the
+/// terminal's own colours.
 ColourDepth StartColours() {
   if (!has_colors() || ColoursRefused() || start_color() == ERR) {
     return ColourDepth::none;
   }
+  assume_default_colors(-1, -1);
   if (COLORS >= 16) {
-    if (PairsPlenty()) {
-      assume_default_colors(-1, -1);  // see PairOf
-    }
     return ColourDepth::sixteen;
   }
   return COLORS >= 8 ? ColourDepth::eight : ColourDepth::none;
@@ -286,6 +281,12 @@ void ShowWrapped(const std::string& text) {
   }
 }
 
+/// Whether input can be read at once.
+bool InputPending() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
+}
+
 /// Whether the terminal can show the grid, leaving out at most one row of it.
 bool TerminalTooSmall() {
   return LINES < kFewestTerminalRows || COLS < kScreenCols;
@@ -297,20 +298,135 @@ bool CursorVisibleOn(uint8_t attr) {
   return (attr & 0x0F) != ((attr >> 4) & 0x07);
 }
 
-/// Whether pair 0, which is never defined anew, shows these colours.
-bool IsPairZero(int fg, int bg) {
-  short pairFg = -1;
-  short pairBg = -1;
-  return pair_content(0, &pairFg, &pairBg) == OK && pairFg == fg && pairBg == bg;
+/// A sequence of the terminal description, empty when it has none.
+std::string Sequence(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  return WithoutPadding(text);
 }
 
-attr_t VideoAttributes(const TerminalLook& look) {
-  attr_t video = A_NORMAL;
-  video |= look.bold ? A_BOLD : A_NORMAL;
-  video |= look.blink ? A_BLINK : A_NORMAL;
-  video |= look.reverse ? A_REVERSE : A_NORMAL;
-  video |= look.underline ? A_UNDERLINE : A_NORMAL;
-  return video;
+/// A sequence of the terminal description with its parameters filled in.
+std::string Sequence(const char* name, int first, int second = 0) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  const char* filled = tiparm(text, first, second);
+  return filled != nullptr ? WithoutPadding(filled) : std::string{};
+}
+
+bool HasFlag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+/// The colour sequences: by terminal colour number, or where the terminal has only the
+/// older colour sequences, in their order (blue and red, cyan and brown swapped).
+void ChooseColourSequences(TerminalSequences& seq, ColourDepth depth) {
+  int colours = depth == ColourDepth::sixteen ? 16 : depth == ColourDepth::eight ? 8 : 0;
+  bool ansi = !Sequence("setaf").empty();
+  static constexpr int kOlderOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int colour = 0; colour < colours; ++colour) {
+    int number = ansi ? colour : kOlderOrder[colour & 7] + (colour & 8);
+    seq.foreground[colour] = Sequence(ansi ? "setaf" : "setf", number);
+    seq.background[colour] = Sequence(ansi ? "setab" : "setb", number);
+  }
+}
+
+/// Whether the terminal driver turns a character the program writes into others: a
+/// line feed into a carriage return and line feed, or a carriage return into a line feed.
+bool OutputTranslates(char ch) {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
+    return true;
+  }
+  if ((modes.c_oflag & OPOST) == 0) {
+    return false;
+  }
+  return ch == '\n' ? (modes.c_oflag & ONLCR) != 0 : (modes.c_oflag & (OCRNL | ONOCR)) != 0;
+}
+
+/// A relative move, left out where the terminal driver would change it on the way.
+std::string Untranslated(std::string move) {
+  for (char ch : move) {
+    if ((ch == '\n' || ch == '\r') && OutputTranslates(ch)) {
+      return {};
+    }
+  }
+  return move;
+}
+
+void ChooseRelativeMoves(TerminalSequences& seq) {
+  seq.carriageReturn = Untranslated(Sequence("cr"));
+  seq.cursorRight1 = Sequence("cuf1");
+  seq.cursorLeft1 = Untranslated(Sequence("cub1"));
+  seq.cursorDown1 = Untranslated(Sequence("cud1"));
+  seq.cursorUp1 = Sequence("cuu1");
+  for (int distance = 1; distance < kScreenCols; ++distance) {
+    seq.cursorRight[distance] = Sequence("cuf", distance);
+    seq.cursorLeft[distance] = Sequence("cub", distance);
+  }
+  for (int distance = 1; distance < kScreenRows; ++distance) {
+    seq.cursorDown[distance] = Sequence("cud", distance);
+    seq.cursorUp[distance] = Sequence("cuu", distance);
+  }
+}
+
+TerminalSequences ChooseSequences(ColourDepth depth) {
+  TerminalSequences seq;
+  seq.resetVideo = Sequence("sgr0");
+  seq.bold = Sequence("bold");
+  seq.blink = Sequence("blink");
+  seq.reverse = Sequence("rev");
+  seq.underline = Sequence("smul");
+  seq.underlineOff = Sequence("rmul");
+  seq.lineDrawingOn = Sequence("smacs");
+  seq.lineDrawingOff = Sequence("rmacs");
+  seq.resetEndsLineDrawing =
+      seq.lineDrawingOff.empty() || seq.resetVideo.find(seq.lineDrawingOff) != std::string::npos;
+  seq.moveNeedsPlainVideo = !HasFlag("msgr");
+  ChooseColourSequences(seq, depth);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      seq.cursorTo[row][col] = Sequence("cup", row, col);
+    }
+  }
+  for (int col = 0; col < kScreenCols; ++col) {
+    seq.toColumn[col] = Sequence("hpa", col);
+  }
+  ChooseRelativeMoves(seq);
+  seq.deleteLine1 = Sequence("dl1");
+  seq.insertLine1 = Sequence("il1");
+  for (int count = 1; count < kScreenRows; ++count) {
+    seq.deleteLines[count] = Sequence("dl", count);
+    seq.insertLines[count] = Sequence("il", count);
+  }
+  seq.width = COLS;
+  seq.height = LINES;
+  return seq;
+}
+
+/// The column of the grid's bottom row that cannot be written without scrolling the
+/// terminal (which wraps at once after its last cell); -1 when every cell can be written.
+int UnwritableCol() {
+  bool wrapsAtOnce = HasFlag("am") && !HasFlag("xenl");
+  return wrapsAtOnce && LINES <= kScreenRows && COLS == kScreenCols ? kScreenCols - 1 : -1;
+}
+
+/// How a cell looks: the glyph of its character in the colours and video of its
+/// attribute.
+StreamCell LookOfCell(const StreamCell& glyph, const Cell& cell, ColourDepth depth) {
+  TerminalLook look = LookOfAttribute(cell.attr, depth);
+  StreamCell shown = glyph;
+  shown.fg = static_cast<int8_t>(look.fg);
+  shown.bg = static_cast<int8_t>(look.bg);
+  shown.bold = look.bold;
+  shown.blink = look.blink;
+  shown.reverse = look.reverse;
+  shown.underline = look.underline;
+  shown.blank = glyph.blank && !look.reverse && !look.underline;
+  return shown;
 }
 
 /// Locks the start directory for the run; false, with a message on stderr, when another
@@ -385,12 +501,10 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  for (auto& row : pairs) {
-    for (int16_t& pair : row) {
-      pair = 0;
-    }
-  }
-  nextPair = 1;
+  sequences = ChooseSequences(depth);
+  pen = StreamPen{};
+  cursor = StreamCursor{};
+  output.clear();
   cursorShown = true;
   tooSmall = TerminalTooSmall();
   repaintAll = true;
@@ -410,6 +524,9 @@ void TerminalPlatform::Close() {
     return;
   }
   SendBells();
+  ShowCursor(true);
+  HandOverToCurses();
+  Flush();
   open = false;
   session.restore.active = 0;
   session.open = nullptr;
@@ -420,16 +537,26 @@ void TerminalPlatform::Close() {
 }
 
 // Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
-// accented letters both sets share in a Latin-1 one; the rest have stand-ins.
+// accented letters both sets share in a Latin-1 one; the rest have stand-ins, the lines
+// and corners from the terminal's line-drawing set where it has them.
 void TerminalPlatform::ChooseGlyphs() {
   for (int ch = 0; ch < 256; ++ch) {
     auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
-    if (LocaleShows(wide)) {
-      glyphs[ch] = Glyph{wide, false};
+    StreamCell& glyph = glyphs[ch];
+    glyph = StreamCell{};
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t length = LocaleShows(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
+    if (length >= 1 && length <= sizeof glyph.text) {
+      std::memcpy(glyph.text, bytes, length);
+      glyph.length = static_cast<uint8_t>(length);
     } else {
       Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
-      glyphs[ch] = Glyph{static_cast<wchar_t>(fallback.ch), fallback.lineDrawing};
+      chtype drawn = fallback.lineDrawing ? NCURSES_ACS(fallback.ch) : chtype{0};
+      glyph.text[0] = drawn != 0 ? static_cast<char>(drawn & A_CHARTEXT) : fallback.ch;
+      glyph.lineDrawing = (drawn & A_ALTCHARSET) != 0;
     }
+    glyph.blank = glyph.length == 1 && glyph.text[0] == ' ' && !glyph.lineDrawing;
   }
 }
 
@@ -445,11 +572,7 @@ void TerminalPlatform::WriteCells(int col, int row, const uint8_t* chars, const 
     if (col + i < 0) {
       continue;
     }
-    Cell& cell = grid.cells[row][col + i];
-    if (cell.ch != chars[i] || cell.attr != attrs[i]) {
-      cell = Cell{chars[i], attrs[i]};
-      MarkDirty(row, col + i);
-    }
+    grid.cells[row][col + i] = Cell{chars[i], attrs[i]};
   }
 }
 
@@ -471,61 +594,89 @@ bool TerminalPlatform::ColorCapable() const {
   return depth != ColourDepth::none;
 }
 
-void TerminalPlatform::MarkDirty(int row, int col) {
-  if (col < dirtyFrom[row]) {
-    dirtyFrom[row] = col;
-  }
-  if (col > dirtyTo[row]) {
-    dirtyTo[row] = col;
-  }
-}
-
-void TerminalPlatform::MarkAllDirty() {
-  for (int row = 0; row < kScreenRows; ++row) {
-    dirtyFrom[row] = 0;
-    dirtyTo[row] = kScreenCols - 1;
-  }
-}
-
 // ---------------------------------------------------------------------------------------
-// Bringing the terminal up to date. Nothing is drawn into curses between two refreshes,
-// so that reading input never draws either.
+// Bringing the terminal up to date. The grid is drawn by the stream (terminal_stream.h),
+// which writes the terminal itself; curses clears the screen for a repaint and shows the
+// notice of a terminal too small, and nothing is drawn into curses otherwise, so that
+// reading input never draws either.
 
 void TerminalPlatform::HandleResize() {
   tooSmall = TerminalTooSmall();
   repaintAll = true;
+  sequences.width = COLS;
+  sequences.height = LINES;
+  wnoutrefresh(stdscr);  // the resized window is not drawn by the next read of a key
   PrepareSignalRestore();
 }
 
+// While more input is already waiting the terminal is left as it is: the keys are taken
+// first, so that typing ahead never waits for screens that the next keys change anyway.
 void TerminalPlatform::Refresh() {
-  bool cursorVisible = false;
-  if (tooSmall) {
-    ShowSizeNotice();
-  } else {
-    int wanted = LINES < kScreenRows ? RowLeftOut(grid, leftOut) : kNoRowLeftOut;
-    if (wanted != leftOut) {
-      leftOut = wanted;
-      MarkAllDirty();  // the rows below the one left out move
-    }
-    if (repaintAll) {
-      repaintAll = false;
-      werase(stdscr);
-      clearok(stdscr, TRUE);
-      MarkAllDirty();
-    }
-    for (int row = 0; row < kScreenRows; ++row) {
-      PaintRow(row);
-    }
-    cursorVisible = PlaceCursor();
+  if (InputPending()) {
+    return;
   }
+  SendBells();
+  if (tooSmall) {
+    ShowCursor(false);
+    HandOverToCurses();
+    Flush();
+    ShowSizeNotice();
+    return;
+  }
+  leftOut = LINES < kScreenRows ? RowLeftOut(grid, leftOut) : kNoRowLeftOut;
+  if (repaintAll) {
+    repaintAll = false;
+    ClearForRepaint();
+  }
+  bool cursorVisible = CursorShownWhere();
   if (!cursorVisible) {
     ShowCursor(false);  // hidden before anything moves
   }
-  SendBells();
-  wnoutrefresh(stdscr);
-  doupdate();
+  StreamRows wanted;
+  for (int row = 0; row < kScreenRows; ++row) {
+    int shownRow = TerminalRowOf(row);
+    if (shownRow >= 0) {
+      WantRow(row, wanted[shownRow]);
+    }
+  }
+  int rows = LINES < kScreenRows ? LINES : kScreenRows;
+  AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(), output);
   if (cursorVisible) {
+    int row = TerminalRowOf(grid.cursorRow);
+    AppendMove(sequences, cursor, row, grid.cursorCol, output);
     ShowCursor(true);  // shown once it stands where it belongs
+  }
+  Flush();
+}
+
+// Curses draws in normal video from where it last left the cursor, which is where the
+// stream leaves it too.
+void TerminalPlatform::HandOverToCurses() {
+  if (!pen.known && !cursor.known) {
+    return;
+  }
+  output += sequences.resetVideo;
+  if (depth != ColourDepth::none) {
+    output += Sequence("op");
+  }
+  output += sequences.cursorTo[0][0];
+  pen = StreamPen{};
+  cursor = StreamCursor{};
+}
+
+// Curses clears the terminal, leaving the cursor at the top left; every cell is then
+// drawn anew, except those that show nothing in the terminal's own colours.
+void TerminalPlatform::ClearForRepaint() {
+  HandOverToCurses();
+  Flush();
+  werase(stdscr);
+  wmove(stdscr, 0, 0);
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  for (auto& row : shown) {
+    for (StreamCell& cell : row) {
+      cell = StreamCell{};
+    }
   }
 }
 
@@ -536,6 +687,26 @@ void TerminalPlatform::ShowSizeNotice() {
     clearok(stdscr, TRUE);
   }
   repaintAll = true;
+  wrefresh(stdscr);
+}
+
+void TerminalPlatform::Flush() {
+  if (output.empty()) {
+    return;
+  }
+  fflush(stdout);
+  size_t done = 0;
+  while (done < output.size()) {
+    ssize_t written = write(STDOUT_FILENO, output.data() + done, output.size() - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      break;  // a terminal that is gone is shown nothing
+    }
+    done += static_cast<size_t>(written);
+  }
+  output.clear();
 }
 
 int TerminalPlatform::TerminalRowOf(int row) const {
@@ -545,90 +716,37 @@ int TerminalPlatform::TerminalRowOf(int row) const {
   return row == leftOut ? -1 : row - 1;
 }
 
-// A blank shows only its background: its foreground, bold and blink are taken from the
-// cell before it in the run (or, at the start of the run, the first cell after it that is
-// no blank), so that no colour or attribute is sent for it alone.
-void TerminalPlatform::PaintRow(int row) {
-  if (dirtyFrom[row] > dirtyTo[row]) {
-    return;
-  }
-  int shownRow = TerminalRowOf(row);
-  const int from = dirtyFrom[row];
-  const int count = dirtyTo[row] - from + 1;
-  dirtyFrom[row] = kScreenCols;
-  dirtyTo[row] = -1;
-  if (shownRow < 0) {
-    return;
-  }
-  struct Painted {
-    wchar_t ch;
-    attr_t video;
-    int fg;
-    int bg;
-    bool blank;
-  };
-  constexpr attr_t kUnseenOnBlank = A_BOLD | A_BLINK;
-  Painted painted[kScreenCols];
-  for (int i = 0; i < count; ++i) {
-    const Cell& cell = grid.cells[row][from + i];
+// The blanks before the first text of a row take its foreground, so that the row shows
+// one colour up to its text.
+void TerminalPlatform::WantRow(int row, StreamCell* wanted) const {
+  int firstText = -1;
+  for (int col = 0; col < kScreenCols; ++col) {
+    const Cell& cell = grid.cells[row][col];
     TerminalLook look = LookOfAttribute(cell.attr, depth);
-    const Glyph& glyph = glyphs[look.blank ? ' ' : cell.ch];
-    attr_t video = VideoAttributes(look) | (glyph.lineDrawing ? A_ALTCHARSET : A_NORMAL);
-    bool blank = glyph.ch == L' ' && !glyph.lineDrawing && !look.reverse && !look.underline;
-    painted[i] = Painted{glyph.ch, video, look.fg, look.bg, blank};
-  }
-  int lead = 0;  // the first cell that is no blank, which lends its look to the blanks before it
-  while (lead < count && painted[lead].blank) {
-    ++lead;
-  }
-  cchar_t cells[kScreenCols];
-  for (int i = 0; i < count; ++i) {
-    Painted& cell = painted[i];
-    const Painted* lender = i > 0 ? &painted[i - 1] : (lead < count ? &painted[lead] : nullptr);
-    if (cell.blank && lender != nullptr) {
-      cell.fg = lender->fg;
-      cell.video = (cell.video & ~kUnseenOnBlank) | (lender->video & kUnseenOnBlank);
+    wanted[col] = LookOfCell(glyphs[look.blank ? ' ' : cell.ch], cell, depth);
+    if (firstText < 0 && !wanted[col].blank) {
+      firstText = col;
     }
-    int16_t pair = depth == ColourDepth::none ? 0 : PairOf(cell.fg, cell.bg);
-    const wchar_t text[2] = {cell.ch, L'\0'};
-    setcchar(&cells[i], text, cell.video, pair, nullptr);
   }
-  // Writing a run of cells moves no cursor and wraps no line, so the last cell of the
-  // last row is written like any other.
-  mvwadd_wchnstr(stdscr, shownRow, from, cells, count);
+  for (int col = 0; col < firstText; ++col) {
+    wanted[col].preferredFg = wanted[firstText].fg;
+  }
 }
 
-bool TerminalPlatform::PlaceCursor() {
+bool TerminalPlatform::CursorShownWhere() const {
   int col = grid.cursorCol;
   int row = grid.cursorRow;
   if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols || TerminalRowOf(row) < 0) {
     return false;
   }
-  wmove(stdscr, TerminalRowOf(row), col);
   return CursorVisibleOn(grid.cells[row][col].attr);
 }
 
-void TerminalPlatform::ShowCursor(bool shown) {
-  if (shown != cursorShown) {
-    cursorShown = shown;
-    curs_set(shown ? 1 : 0);
+void TerminalPlatform::ShowCursor(bool visible) {
+  if (visible != cursorShown) {
+    cursorShown = visible;
+    output += Sequence(visible ? "cnorm" : "civis");
   }
-}
-
-// A terminal with 8 colours has room for 64 pairs, pair 0 included, and the colour grid of
-// the display options shows all 64 combinations at once: the combination that pair 0
-// already stands for takes no pair of its own, so that every other one still gets one.
-//
-// Where pairs are plenty, pair 0 stands for the terminal's own colours and is not drawn
-// with: the terminal is left in them after each update, which then costs only a reset.
-int16_t TerminalPlatform::PairOf(int fg, int bg) {
-  int16_t& pair = pairs[fg][bg];
-  if (pair == 0 && !(!PairsPlenty() && IsPairZero(fg, bg)) && nextPair < COLOR_PAIRS) {
-    if (init_pair(nextPair, static_cast<int16_t>(fg), static_cast<int16_t>(bg)) == OK) {
-      pair = nextPair++;
-    }
-  }
-  return pair;  // 0, the terminal's own colours, when no more pairs can be made
 }
 
 // ---------------------------------------------------------------------------------------
@@ -805,17 +923,14 @@ void TerminalPlatform::SendBells() {
   if (pendingBells == 0) {
     return;
   }
-  const char* ring = tigetstr("bel");
-  if (ring == nullptr || ring == reinterpret_cast<const char*>(-1)) {
+  std::string ring = Sequence("bel");
+  if (ring.empty()) {
+    Flush();
     beep();  // the terminal's own way, a flash where it has no bell
   } else {
-    std::string bells;
     for (int i = 0; i < pendingBells; ++i) {
-      bells += ring;
+      output += ring;
     }
-    fflush(stdout);
-    ssize_t written = write(STDOUT_FILENO, bells.data(), bells.size());
-    static_cast<void>(written);  // a terminal that is gone rings no bell
   }
   pendingBells = 0;
 }

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_stream.h"
 
 class TerminalPlatform : public Platform {
  public:
@@ -37,12 +39,6 @@ class TerminalPlatform : public Platform {
   ClockDate GetDate() const override;
 
  private:
-  /// How a code page 437 byte is drawn in the terminal's locale.
-  struct Glyph {
-    wchar_t ch = L' ';
-    bool lineDrawing = false;  ///< ch selects a character of the line-drawing set
-  };
-
   /// PC key bytes decoded but not yet read: the scan code after a 0, and the keys typed
   /// while the terminal is too small.
   struct HeldKeys {
@@ -55,17 +51,21 @@ class TerminalPlatform : public Platform {
   enum class InputKind : uint8_t { none, key, resize };
 
   void ChooseGlyphs();
-  void MarkDirty(int row, int col);
-  void MarkAllDirty();
   void HandleResize();
   void Refresh();
+  /// Leaves the terminal as curses last left it: normal video, the cursor at the top left.
+  void HandOverToCurses();
+  void ClearForRepaint();
   void ShowSizeNotice();
-  void PaintRow(int row);
+  /// Writes what the stream has gathered for the terminal.
+  void Flush();
+  /// How the cells of a grid row are to look on the terminal.
+  void WantRow(int row, StreamCell* wanted) const;
   /// The terminal row that shows a grid row; -1 for the row left out.
   int TerminalRowOf(int row) const;
-  bool PlaceCursor();
+  /// Whether the cursor stands on a cell of the terminal where it can be seen.
+  bool CursorShownWhere() const;
   void ShowCursor(bool shown);
-  int16_t PairOf(int fg, int bg);
   void RingBell();
   void SendBells();
 
@@ -81,20 +81,21 @@ class TerminalPlatform : public Platform {
   CellGrid grid;
   bool open = false;
   ColourDepth depth = ColourDepth::none;
-  Glyph glyphs[256];
+  StreamCell glyphs[256];  ///< how each code page 437 byte is drawn, in the normal look
   CtrlKeyCodes ctrlKeys;
   HeldKeys held;
   TextDecoder decoder;   ///< typed bytes of a character not yet whole
   DecodedText decoded;   ///< characters the last typed byte completed
   int decodedTaken = 0;  ///< of them, the ones already taken
   static constexpr int kNoRowLeftOut = -1;
-  int leftOut = kNoRowLeftOut;      ///< the grid row a terminal of 24 rows does not show
-  bool tooSmall = false;            ///< the terminal cannot show the whole grid
-  bool repaintAll = true;           ///< the terminal is cleared and the grid drawn anew
-  bool cursorShown = true;          ///< the terminal cursor is visible
-  int dirtyFrom[kScreenRows] = {};  ///< first changed column of a row since the last refresh
-  int dirtyTo[kScreenRows] = {};    ///< last one; below dirtyFrom when nothing changed
-  int16_t pairs[16][8] = {};        ///< colour pair of (fg, bg); 0 until made
-  int16_t nextPair = 1;
+  int leftOut = kNoRowLeftOut;  ///< the grid row a terminal of 24 rows does not show
+  bool tooSmall = false;        ///< the terminal cannot show the whole grid
+  bool repaintAll = true;       ///< the terminal is cleared and the grid drawn anew
+  bool cursorShown = true;      ///< the terminal cursor is visible
+  TerminalSequences sequences;
+  StreamPen pen;
+  StreamCursor cursor;
+  StreamRows shown;      ///< what each terminal cell shows
+  std::string output;    ///< gathered for the terminal, not yet written
   int pendingBells = 0;  ///< bells rung since the terminal was last brought up to date
 };

@@ -1,0 +1,124 @@
+// The bytes that bring a terminal from what it shows to what it should show, cell by
+// cell: the terminal's current video attributes, colours and cursor are tracked, and only
+// what differs is sent (a colour that stays is not sent again, attributes are reset only
+// when one must be turned off), with each cursor move chosen by its cost among an
+// absolute move, a relative one and writing the unchanged cells again. The terminal
+// platform fills the sequences from the terminal description and writes the result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+/// The control sequences of one terminal; an empty sequence is one the terminal lacks.
+struct TerminalSequences {
+  std::string resetVideo;  ///< all attributes and colours off
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::string underline;
+  std::string underlineOff;
+  std::string lineDrawingOn;  ///< the alternate character set
+  std::string lineDrawingOff;
+  bool resetEndsLineDrawing = false;  ///< resetVideo also leaves the alternate character set
+  bool moveNeedsPlainVideo = false;   ///< the cursor may be moved only in normal video
+  std::string foreground[16];         ///< by terminal colour number
+  std::string background[16];
+  std::string cursorTo[kScreenRows][kScreenCols];  ///< absolute move to (row, col)
+  std::string toColumn[kScreenCols];               ///< to a column of the same row
+  std::string carriageReturn;                      ///< to the first column
+  // Relative moves: the one-step form and, by index n, the n-step form.
+  std::string cursorRight1;
+  std::string cursorRight[kScreenCols];
+  std::string cursorLeft1;
+  std::string cursorLeft[kScreenCols];
+  std::string cursorDown1;
+  std::string cursorDown[kScreenRows];
+  std::string cursorUp1;
+  std::string cursorUp[kScreenRows];
+  // Whole lines taken out (the lines below moving up) and put in (moving them down).
+  std::string deleteLine1;
+  std::string deleteLines[kScreenRows];
+  std::string insertLine1;
+  std::string insertLines[kScreenRows];
+  int width = kScreenCols;   ///< the terminal's columns
+  int height = kScreenRows;  ///< the terminal's rows
+};
+
+/// How one terminal cell looks: its character in the terminal's encoding and its video.
+struct StreamCell {
+  char text[4] = {' ', 0, 0, 0};
+  uint8_t length = 1;
+  bool lineDrawing = false;
+  int8_t fg = -1;  ///< terminal colour number, -1 for the terminal's own
+  int8_t bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  /// A blank shows only its background: its foreground, bold and blink are unseen, so it
+  /// is drawn with whatever foreground is in effect.
+  bool blank = true;
+  /// For a blank: the foreground it takes when that costs nothing more (the look of the
+  /// text after it); -1 for none.
+  int8_t preferredFg = -1;
+};
+
+/// Whether two cells look the same on the terminal.
+bool LooksSame(const StreamCell& a, const StreamCell& b);
+
+/// The attributes in effect on the terminal; unknown after anything else wrote to it.
+struct StreamPen {
+  bool known = false;
+  int8_t fg = -1;
+  int8_t bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool lineDrawing = false;
+  bool lineDrawingKnown = false;
+};
+
+/// The terminal cursor; unknown after the last column is written (the terminal may wait
+/// to wrap) or anything else wrote to the terminal.
+struct StreamCursor {
+  bool known = false;
+  int row = 0;
+  int col = 0;
+};
+
+/// Sends what changes the pen to draw the cell; for a blank the pen's foreground, bold
+/// and blink stay unless its preferred foreground comes free with the change.
+void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
+               std::string& out);
+
+/// The cheapest way to move the cursor to (row, col), sent; the cursor is then there.
+void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,
+                std::string& out);
+
+/// The rows of the terminal the grid uses, as they are wanted or shown.
+using StreamRows = StreamCell[kScreenRows][kScreenCols];
+
+/// Brings the terminal up to date: where a block of rows stands a few rows higher or lower
+/// than on the terminal, the terminal's lines are moved first, then each row is brought
+/// up to date (AppendRow). `rows` is the number of terminal rows in use; cells of the
+/// bottom row at skipCol (or -1) are never written.
+void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                  const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
+                  std::string& out);
+
+/// Brings one terminal row up to date: every cell of `wanted` that does not look like its
+/// cell of `shown` is drawn, and `shown` then holds what the terminal shows. Cells the
+/// terminal must not write (skipCol, or -1 for none) are left as they are.
+void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+               const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out);
+
+/// Joins select graphic rendition sequences that follow each other (ESC [ a m ESC [ b m)
+/// into one (ESC [ a ; b m), which sets the same.
+std::string JoinedRenditions(const std::string& sequences);
+
+/// A sequence of the terminal description without its padding delays ($<...>), which only
+/// slow terminals of old needed.
+std::string WithoutPadding(const char* sequence);

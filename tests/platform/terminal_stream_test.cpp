@@ -1,0 +1,311 @@
+#include "platform/terminal_stream.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string Csi(const std::string& body) {
+  return "\x1b[" + body;
+}
+
+/// The sequences of a typical terminal, filled in by hand.
+TerminalSequences AnsiSequences() {
+  TerminalSequences seq;
+  seq.resetVideo = Csi("m");
+  seq.bold = Csi("1m");
+  seq.blink = Csi("5m");
+  seq.reverse = Csi("7m");
+  seq.underline = Csi("4m");
+  seq.underlineOff = Csi("24m");
+  seq.lineDrawingOn = "\x0e";
+  seq.lineDrawingOff = "\x0f";
+  for (int colour = 0; colour < 16; ++colour) {
+    std::string number = std::to_string(colour & 7);
+    seq.foreground[colour] = Csi((colour < 8 ? "3" : "9") + number + "m");
+    seq.background[colour] = Csi((colour < 8 ? "4" : "10") + number + "m");
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      seq.cursorTo[row][col] = Csi(std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
+    }
+  }
+  for (int col = 0; col < kScreenCols; ++col) {
+    seq.toColumn[col] = Csi(std::to_string(col + 1) + "G");
+    seq.cursorRight[col] = Csi(std::to_string(col) + "C");
+    seq.cursorLeft[col] = Csi(std::to_string(col) + "D");
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    seq.cursorDown[row] = Csi(std::to_string(row) + "B");
+    seq.cursorUp[row] = Csi(std::to_string(row) + "A");
+    seq.deleteLines[row] = Csi(std::to_string(row) + "M");
+    seq.insertLines[row] = Csi(std::to_string(row) + "L");
+  }
+  seq.carriageReturn = "\r";
+  seq.cursorRight1 = Csi("C");
+  seq.cursorLeft1 = "\b";
+  seq.cursorDown1 = "\n";
+  seq.cursorUp1 = Csi("A");
+  seq.deleteLine1 = Csi("M");
+  seq.insertLine1 = Csi("L");
+  return seq;
+}
+
+StreamCell Text(char ch, int fg, int bg) {
+  StreamCell cell;
+  cell.text[0] = ch;
+  cell.fg = static_cast<int8_t>(fg);
+  cell.bg = static_cast<int8_t>(bg);
+  cell.blank = ch == ' ';
+  return cell;
+}
+
+StreamPen PenIn(int fg, int bg) {
+  StreamPen pen;
+  pen.known = true;
+  pen.lineDrawingKnown = true;
+  pen.fg = static_cast<int8_t>(fg);
+  pen.bg = static_cast<int8_t>(bg);
+  return pen;
+}
+
+TEST(TerminalStream, JoinsRenditionsThatFollowEachOther) {
+  struct Case {
+    std::string sequences;
+    std::string joined;
+  } cases[] = {
+      {Csi("91m") + Csi("40m"), Csi("91;40m")},
+      {Csi("m") + Csi("31m") + Csi("44m"), Csi("0;31;44m")},
+      {"\x1b(B" + Csi("m") + Csi("1m"), "\x1b(B" + Csi("0;1m")},
+      {Csi("31m") + "x" + Csi("32m"), Csi("31m") + "x" + Csi("32m")},
+      {Csi("m") + "\x0f" + Csi("7m"), Csi("m") + "\x0f" + Csi("7m")},
+      {Csi("38;5;100m") + Csi("m"), Csi("38;5;100;0m")},
+      {Csi("1;2H") + Csi("5m"), Csi("1;2H") + Csi("5m")},
+      {"\x1b[", "\x1b["},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JoinedRenditions(c.sequences), c.joined);
+  }
+}
+
+TEST(TerminalStream, DropsPaddingFromSequences) {
+  EXPECT_EQ(WithoutPadding("\x1b[m$<2>"), "\x1b[m");
+  EXPECT_EQ(WithoutPadding("$<5*/>\x1b[H"), "\x1b[H");
+  EXPECT_EQ(WithoutPadding("a$b<c"), "a$b<c");
+  EXPECT_EQ(WithoutPadding("x$<3"), "x$<3");
+}
+
+TEST(TerminalStream, SendsOnlyTheColoursAndAttributesThatChange) {
+  TerminalSequences seq = AnsiSequences();
+  StreamCell boldText = Text('A', 1, 4);
+  boldText.bold = true;
+  StreamCell reversed = Text('R', 1, 4);
+  reversed.reverse = true;
+  StreamCell underlined = Text('U', 1, 4);
+  underlined.underline = true;
+  StreamCell plainUnderlined = Text('U', 1, 4);
+  StreamCell lines = Text('q', 1, 4);
+  lines.lineDrawing = true;
+  StreamPen bold = PenIn(1, 4);
+  bold.bold = true;
+  StreamPen underlining = PenIn(1, 4);
+  underlining.underline = true;
+  StreamPen drawingLines = PenIn(1, 4);
+  drawingLines.lineDrawing = true;
+  struct Case {
+    const char* what;
+    StreamPen pen;
+    StreamCell cell;
+    std::string sent;
+  } cases[] = {
+      {"same look", PenIn(1, 4), Text('x', 1, 4), ""},
+      {"foreground only", PenIn(1, 4), Text('x', 9, 4), Csi("91m")},
+      {"background only", PenIn(1, 4), Text('x', 1, 0), Csi("40m")},
+      {"both colours, joined", PenIn(1, 4), Text('x', 2, 0), Csi("32;40m")},
+      {"bold on", PenIn(1, 4), boldText, Csi("1m")},
+      {"bold off resets and sets the colours again", bold, Text('x', 1, 4), Csi("0;31;44m")},
+      {"reverse on", PenIn(1, 4), reversed, Csi("7m")},
+      {"underline off alone", underlining, plainUnderlined, Csi("24m")},
+      {"underline on", PenIn(1, 4), underlined, Csi("4m")},
+      {"line drawing on", PenIn(1, 4), lines, "\x0e"},
+      {"line drawing off", drawingLines, Text('x', 1, 4), "\x0f"},
+      {"unknown pen starts from a reset", StreamPen{}, Text('x', 1, 4), Csi("0;31;44m") + "\x0f"},
+      {"a blank keeps the foreground", PenIn(1, 4), Text(' ', 7, 4), ""},
+      {"a blank keeps bold", bold, Text(' ', 7, 4), ""},
+      {"a blank changes only the background", PenIn(1, 4), Text(' ', 7, 2), Csi("42m")},
+  };
+  for (const Case& c : cases) {
+    StreamPen pen = c.pen;
+    std::string out;
+    AppendPen(seq, pen, c.cell, out);
+    EXPECT_EQ(out, c.sent) << c.what;
+    std::string again;
+    AppendPen(seq, pen, c.cell, again);
+    EXPECT_EQ(again, "") << c.what << ": the pen follows what was sent";
+  }
+}
+
+TEST(TerminalStream, ABlankTakesItsPreferredForegroundWhenItDiffers) {
+  TerminalSequences seq = AnsiSequences();
+  StreamCell blank = Text(' ', 2, 0);
+  blank.preferredFg = 10;
+  StreamPen pen = PenIn(7, 4);
+  std::string out;
+  AppendPen(seq, pen, blank, out);
+  EXPECT_EQ(out, Csi("92;40m"));
+}
+
+TEST(TerminalStream, ResetKeepsLineDrawingUnlessItEndsIt) {
+  TerminalSequences seq = AnsiSequences();
+  StreamCell lines = Text('q', 1, 4);
+  lines.lineDrawing = true;
+  StreamPen pen = PenIn(1, 4);
+  pen.lineDrawing = true;
+  pen.bold = true;
+  std::string out;
+  AppendPen(seq, pen, lines, out);  // bold off: a reset that leaves line drawing on
+  EXPECT_EQ(out, Csi("0;31;44m"));
+  seq.resetEndsLineDrawing = true;
+  pen.bold = true;
+  out.clear();
+  AppendPen(seq, pen, lines, out);
+  EXPECT_EQ(out, Csi("0;31;44m") + "\x0e");
+}
+
+TEST(TerminalStream, MovesTheCursorTheCheapestWay) {
+  TerminalSequences seq = AnsiSequences();
+  struct Case {
+    StreamCursor from;
+    int row;
+    int col;
+    std::string sent;
+  } cases[] = {
+      {{true, 3, 10}, 3, 10, ""},
+      {{true, 3, 10}, 3, 11, Csi("C")},
+      {{true, 3, 10}, 3, 30, Csi("20C")},
+      {{true, 3, 10}, 3, 8, "\b\b"},
+      {{true, 3, 40}, 3, 0, "\r"},
+      {{true, 3, 40}, 3, 2, Csi("3G")},
+      {{true, 3, 40}, 4, 40, "\n"},
+      {{true, 3, 40}, 5, 37, "\n\n\b\b\b"},
+      {{true, 3, 40}, 2, 40, Csi("A")},
+      {{true, 0, 0}, 20, 70, Csi("21;71H")},
+      {{false, 3, 10}, 3, 11, Csi("4;12H")},
+  };
+  for (const Case& c : cases) {
+    StreamCursor cursor = c.from;
+    std::string out;
+    AppendMove(seq, cursor, c.row, c.col, out);
+    EXPECT_EQ(out, c.sent) << "to " << c.row << "," << c.col;
+    EXPECT_TRUE(cursor.known);
+    EXPECT_EQ(cursor.row, c.row);
+    EXPECT_EQ(cursor.col, c.col);
+  }
+}
+
+TEST(TerminalStream, MovesOnlyWithAbsoluteMovesWhereTheTerminalHasNoOthers) {
+  TerminalSequences seq;
+  seq.cursorTo[4][7] = Csi("5;8H");
+  StreamCursor cursor{true, 4, 3};
+  std::string out;
+  AppendMove(seq, cursor, 4, 7, out);
+  EXPECT_EQ(out, Csi("5;8H"));
+}
+
+/// A row of blanks in light grey on black, with text from `col`.
+void RowWith(StreamCell* row, int col, const std::string& text, int fg) {
+  for (int i = 0; i < kScreenCols; ++i) {
+    row[i] = Text(' ', 7, 0);
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    row[col + static_cast<int>(i)] = Text(text[i], fg, 0);
+  }
+}
+
+TEST(TerminalStream, DrawsOnlyTheCellsThatChangeAndWritesShortGapsAgain) {
+  TerminalSequences seq = AnsiSequences();
+  StreamCell shown[kScreenCols];
+  StreamCell wanted[kScreenCols];
+  RowWith(shown, 10, "abcdefghij", 7);
+  RowWith(wanted, 10, "aBcDefghiJ", 7);
+  StreamPen pen = PenIn(7, 0);
+  StreamCursor cursor{true, 0, 0};
+  std::string out;
+  AppendRow(seq, pen, cursor, 2, wanted, shown, -1, out);
+  EXPECT_EQ(out, Csi("3;12H") + "BcD" + Csi("5C") + "J");
+  for (int col = 0; col < kScreenCols; ++col) {
+    EXPECT_TRUE(LooksSame(shown[col], wanted[col])) << col;
+  }
+  out.clear();
+  AppendRow(seq, pen, cursor, 2, wanted, shown, -1, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(TerminalStream, TheLastColumnLeavesTheCursorUnknownAndTheSkippedCellAlone) {
+  TerminalSequences seq = AnsiSequences();
+  StreamCell shown[kScreenCols];
+  StreamCell wanted[kScreenCols];
+  RowWith(shown, 0, "", 7);
+  RowWith(wanted, 78, "yz", 7);
+  StreamPen pen = PenIn(7, 0);
+  StreamCursor cursor{true, 5, 78};
+  std::string out;
+  AppendRow(seq, pen, cursor, 5, wanted, shown, 79, out);
+  EXPECT_EQ(out, "y");
+  EXPECT_FALSE(LooksSame(shown[79], wanted[79]));
+  out.clear();
+  AppendRow(seq, pen, cursor, 5, wanted, shown, -1, out);
+  EXPECT_EQ(out, "z");
+  EXPECT_FALSE(cursor.known);  // the terminal may be waiting to wrap
+}
+
+TEST(TerminalStream, MovesLinesWhenABlockStandsOneRowHigherOrLower) {
+  struct Case {
+    int shift;               ///< the block's rows are wanted as shown `shift` rows lower
+    std::string firstLines;  ///< sent first: where lines are taken out
+    std::string thenLines;   ///< where lines are put in
+    char drawn;              ///< the letter of the row drawn anew
+    char moved;              ///< a letter of a row moved, not drawn again
+  } cases[] = {
+      {1, Csi("4;1H") + Csi("M"), Csi("20;1H") + Csi("L"), 'a' + 20, 'a' + 19},
+      {-1, Csi("20;1H") + Csi("M"), Csi("4;1H") + Csi("L"), 'a' + 2, 'a' + 5},
+  };
+  TerminalSequences seq = AnsiSequences();
+  seq.height = kScreenRows;
+  for (const Case& c : cases) {
+    StreamRows shown;
+    StreamRows wanted;
+    for (int row = 0; row < kScreenRows; ++row) {
+      bool inBlock = row >= 3 && row < 20;
+      RowWith(shown[row], 4, inBlock ? std::string(20, static_cast<char>('a' + row)) : "fixed", 7);
+      RowWith(wanted[row], 4,
+              inBlock ? std::string(20, static_cast<char>('a' + row + c.shift)) : "fixed", 7);
+    }
+    StreamPen pen = PenIn(7, 0);
+    StreamCursor cursor;
+    std::string out;
+    AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, -1, out);
+    // In the terminal's own colours, so that the lines put in are blank ones.
+    EXPECT_EQ(out.find(Csi("m") + c.firstLines), 0U) << out;
+    EXPECT_NE(out.find(c.thenLines), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(20, c.drawn)), std::string::npos) << out;
+    EXPECT_EQ(out.find(std::string(20, c.moved)), std::string::npos) << out;
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
+        ASSERT_TRUE(LooksSame(shown[row][col], wanted[row][col])) << row << "," << col;
+      }
+    }
+  }
+}
+
+TEST(TerminalStream, BlanksLookTheSameWhateverTheirForeground) {
+  EXPECT_TRUE(LooksSame(Text(' ', 7, 1), Text(' ', 2, 1)));
+  EXPECT_FALSE(LooksSame(Text(' ', 7, 1), Text(' ', 7, 2)));
+  EXPECT_FALSE(LooksSame(Text('x', 7, 1), Text('x', 2, 1)));
+  StreamCell reversed = Text(' ', 7, 1);
+  reversed.reverse = true;
+  reversed.blank = false;
+  EXPECT_FALSE(LooksSame(reversed, Text(' ', 7, 1)));
+}
+
+}  // namespace
