@@ -373,6 +373,25 @@ void ChooseRelativeMoves(TerminalSequences& seq) {
   }
 }
 
+/// Character deletes and inserts, where they work alone: not where deleting needs a
+/// delete mode, nor the one-character insert where it may be meant to go with an insert
+/// mode.
+void ChooseCharacterShifts(TerminalSequences& seq) {
+  if (Sequence("smdc").empty()) {
+    seq.deleteChar1 = Sequence("dch1");
+    for (int count = 1; count < kScreenCols; ++count) {
+      seq.deleteChars[count] = Sequence("dch", count);
+    }
+  }
+  if (Sequence("smir").empty()) {
+    seq.insertChar1 = Sequence("ich1");
+  }
+  for (int count = 1; count < kScreenCols; ++count) {
+    seq.insertChars[count] = Sequence("ich", count);
+  }
+  seq.blanksTakeBackground = HasFlag("bce");
+}
+
 TerminalSequences ChooseSequences(ColourDepth depth) {
   TerminalSequences seq;
   seq.resetVideo = Sequence("sgr0");
@@ -402,6 +421,7 @@ TerminalSequences ChooseSequences(ColourDepth depth) {
     seq.deleteLines[count] = Sequence("dl", count);
     seq.insertLines[count] = Sequence("il", count);
   }
+  ChooseCharacterShifts(seq);
   seq.width = COLS;
   seq.height = LINES;
   return seq;

@@ -356,6 +356,163 @@ void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
   }
 }
 
+/// Moves the cursor, first leaving the video attributes where the terminal cannot move
+/// with them on.
+void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      int col, std::string& out) {
+  if (seq.moveNeedsPlainVideo && HasVideo(pen) &&
+      !(cursor.known && cursor.row == row && cursor.col == col)) {
+    ResetPen(seq, pen, out);
+  }
+  AppendMove(seq, cursor, row, col, out);
+}
+
+/// The cells of a row from column `col` up to `end` are wanted as the terminal shows them
+/// `shift` columns further left (a positive shift: further right), those from `end` on
+/// where they stand; `resetFirst` turns the video attributes off before, so that the
+/// blanks coming in show the terminal's own colours.
+struct CharShift {
+  int shift = 0;
+  int col = 0;
+  int end = kScreenCols;
+  bool resetFirst = false;
+};
+
+/// The most columns a row is moved sideways by.
+constexpr int kLongestCharShift = kScreenCols / 2;
+
+/// A cell whose look on the terminal is not known: it looks like no cell wanted.
+StreamCell UnknownCell() {
+  StreamCell cell;
+  cell.length = 0;
+  cell.text[0] = 0;
+  return cell;
+}
+
+/// The blank a character delete or insert brings in with the pen as it is: in the
+/// background in effect where the terminal says so, otherwise known only when that is
+/// the terminal's own, since terminals differ there.
+StreamCell BlankComingIn(const TerminalSequences& seq, const StreamPen& pen) {
+  if (!pen.known || pen.reverse || pen.underline || (!seq.blanksTakeBackground && pen.bg >= 0)) {
+    return UnknownCell();
+  }
+  StreamCell blank;
+  blank.bg = pen.bg;
+  return blank;
+}
+
+/// Takes `count` cells out of a row at `col` (the rest moving left, the cells coming in
+/// at the end blanks only when the terminal is no wider than the grid) or puts `count`
+/// blanks in there (the rest moving right, the last cells falling off), where the
+/// cursor is; `shown` then holds what the terminal shows.
+void AppendCharOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, int col, int count, bool remove, StreamCell* shown,
+                         std::string& out) {
+  MoveInPlainVideo(seq, pen, cursor, row, col, out);
+  std::string steps;
+  bool found = false;
+  if (remove) {
+    KeepSteps(steps, found, seq.deleteChar1, seq.deleteChars[count], count);
+  } else {
+    KeepSteps(steps, found, seq.insertChar1, seq.insertChars[count], count);
+  }
+  out += steps;
+  StreamCell blank = BlankComingIn(seq, pen);
+  if (remove) {
+    StreamCell incoming = seq.width == kScreenCols ? blank : UnknownCell();
+    std::copy(shown + col + count, shown + kScreenCols, shown + col);
+    std::fill(shown + kScreenCols - count, shown + kScreenCols, incoming);
+  } else {
+    std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
+    std::fill(shown + col, shown + col + count, blank);
+  }
+}
+
+/// Moves the cells of a row from `col` up to `end` sideways: the cells a shift left
+/// takes out come back in at the end of the part, and those a shift right puts in are
+/// first taken out at its end, so that the cells from `end` on stay where they are.
+void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const CharShift& move, StreamCell* shown, std::string& out) {
+  if (move.resetFirst) {
+    ResetPen(seq, pen, out);
+  }
+  int count = std::abs(move.shift);
+  bool keepsEnd = move.end < kScreenCols;
+  if (move.shift < 0) {
+    AppendCharOperation(seq, pen, cursor, row, move.col, count, true, shown, out);
+    if (keepsEnd) {
+      AppendCharOperation(seq, pen, cursor, row, move.end - count, count, false, shown, out);
+    }
+  } else {
+    if (keepsEnd) {
+      AppendCharOperation(seq, pen, cursor, row, move.end - count, count, true, shown, out);
+    }
+    AppendCharOperation(seq, pen, cursor, row, move.col, count, false, shown, out);
+  }
+}
+
+/// The part of a row that, moved by `shift`, makes the most cells look as wanted (cells
+/// outside it compared as they stand), and how many then do; with `toEnd` only parts
+/// reaching the end of the row.
+CharShift BestPart(const StreamCell* wanted, const StreamCell* shown, int shift, bool toEnd,
+                   int& matches) {
+  int direct[kScreenCols + 1] = {};  // matching cells as they stand left of a column
+  int moved[kScreenCols + 1] = {};   // matching cells shifted left of a column
+  for (int col = 0; col < kScreenCols; ++col) {
+    int from = col - shift;
+    bool same = from >= 0 && from < kScreenCols && LooksSame(wanted[col], shown[from]);
+    direct[col + 1] = direct[col] + (LooksSame(wanted[col], shown[col]) ? 1 : 0);
+    moved[col + 1] = moved[col] + (same ? 1 : 0);
+  }
+  int count = std::abs(shift);
+  CharShift best;
+  matches = -1;
+  int start = 0;
+  for (int end = count + 1; end <= kScreenCols; ++end) {
+    int col = end - count - 1;  // the last start that leaves cells to move
+    if (direct[col] - moved[col] > direct[start] - moved[start]) {
+      start = col;
+    }
+    if (toEnd && end < kScreenCols) {
+      continue;
+    }
+    int score = direct[start] + moved[end] - moved[start] + direct[kScreenCols] - direct[end];
+    if (score > matches) {
+      matches = score;
+      best = CharShift{shift, start, end, false};
+    }
+  }
+  return best;
+}
+
+/// The shift one way (a sign of 1: right, -1: left) that makes the most cells match.
+CharShift BestCharShift(const StreamCell* wanted, const StreamCell* shown, int sign, bool toEnd) {
+  CharShift best;
+  int bestMatches = -1;
+  for (int count = 1; count < kLongestCharShift; ++count) {
+    int matches = 0;
+    CharShift move = BestPart(wanted, shown, sign * count, toEnd, matches);
+    if (matches > bestMatches) {
+      best = move;
+      bestMatches = matches;
+    }
+  }
+  return best;
+}
+
+bool CanShiftChars(const TerminalSequences& seq, int sign) {
+  return sign < 0 ? !seq.deleteChar1.empty() || !seq.deleteChars[1].empty()
+                  : !seq.insertChar1.empty() || !seq.insertChars[1].empty();
+}
+
+/// Where the row stands after one way of bringing it up to date.
+struct RowTrial {
+  StreamPen pen;
+  StreamCursor cursor;
+  StreamCell shown[kScreenCols];
+  std::string out;
+};
+
 bool CanMoveLines(const TerminalSequences& seq) {
   bool canDelete = !seq.deleteLine1.empty() || !seq.deleteLines[1].empty();
   bool canInsert = !seq.insertLine1.empty() || !seq.insertLines[1].empty();
@@ -403,14 +560,41 @@ void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curso
         AppendCell(seq, pen, cursor, shown[again], shown[again], out);
       }
     } else {
-      if (seq.moveNeedsPlainVideo && HasVideo(pen) &&
-          !(cursor.known && cursor.row == row && cursor.col == col)) {
-        ResetPen(seq, pen, out);
-      }
-      AppendMove(seq, cursor, row, col, out);
+      MoveInPlainVideo(seq, pen, cursor, row, col, out);
     }
     AppendCell(seq, pen, cursor, wanted[col], shown[col], out);
   }
+}
+
+void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
+  RowTrial best{pen, cursor, {}, {}};
+  std::copy(shown, shown + kScreenCols, best.shown);
+  RowTrial start = best;
+  AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, best.out);
+  // The cell that is never written must stay as it is, so that row is not moved.
+  bool movable = skipCol < 0 && seq.width >= kScreenCols && !best.out.empty();
+  for (int sign = -1; movable && sign <= 1; sign += 2) {
+    if (!CanShiftChars(seq, sign)) {
+      continue;
+    }
+    for (bool toEnd : {true, false}) {
+      CharShift move = BestCharShift(wanted, shown, sign, toEnd);
+      for (bool resetFirst : {false, true}) {
+        move.resetFirst = resetFirst;
+        RowTrial trial = start;
+        AppendCharShift(seq, trial.pen, trial.cursor, row, move, trial.shown, trial.out);
+        AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, trial.out);
+        if (trial.out.size() < best.out.size()) {
+          best = trial;
+        }
+      }
+    }
+  }
+  pen = best.pen;
+  cursor = best.cursor;
+  std::copy(best.shown, best.shown + kScreenCols, shown);
+  out += best.out;
 }
 
 std::string WithoutPadding(const char* sequence) {
@@ -438,7 +622,8 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     }
   }
   for (int row = 0; row < rows; ++row) {
-    AppendRow(seq, pen, cursor, row, wanted[row], shown[row], row == rows - 1 ? skipCol : -1, out);
+    AppendRowShifted(seq, pen, cursor, row, wanted[row], shown[row], row == rows - 1 ? skipCol : -1,
+                     out);
   }
 }
 

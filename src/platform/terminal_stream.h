@@ -42,8 +42,15 @@ struct TerminalSequences {
   std::string deleteLines[kScreenRows];
   std::string insertLine1;
   std::string insertLines[kScreenRows];
-  int width = kScreenCols;   ///< the terminal's columns
-  int height = kScreenRows;  ///< the terminal's rows
+  // Characters taken out of a row where the cursor is (the rest of the row moving left,
+  // blanks coming in at its end) and blanks put in there (the rest moving right).
+  std::string deleteChar1;
+  std::string deleteChars[kScreenCols];
+  std::string insertChar1;
+  std::string insertChars[kScreenCols];
+  bool blanksTakeBackground = false;  ///< blanks put in take the background in effect
+  int width = kScreenCols;            ///< the terminal's columns
+  int height = kScreenRows;           ///< the terminal's rows
 };
 
 /// How one terminal cell looks: its character in the terminal's encoding and its video.
@@ -103,7 +110,7 @@ using StreamRows = StreamCell[kScreenRows][kScreenCols];
 
 /// Brings the terminal up to date: where a block of rows stands a few rows higher or lower
 /// than on the terminal, the terminal's lines are moved first, then each row is brought
-/// up to date (AppendRow). `rows` is the number of terminal rows in use; cells of the
+/// up to date (AppendRowShifted). `rows` is the number of terminal rows in use; cells of the
 /// bottom row at skipCol (or -1) are never written.
 void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                   const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
@@ -114,6 +121,14 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
 /// terminal must not write (skipCol, or -1 for none) are left as they are.
 void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out);
+
+/// Brings one terminal row up to date as AppendRow does, or, where that costs less, first
+/// moves the part of the row from some column on a few columns sideways with character
+/// deletes or inserts (when the row stands so on the terminal), then draws what still
+/// differs. `shown` then holds what the terminal shows; a cell the terminal may show
+/// otherwise than known after the move (one coming in from beyond the grid) is drawn.
+void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out);
 
 /// Joins select graphic rendition sequences that follow each other (ESC [ a m ESC [ b m)
 /// into one (ESC [ a ; b m), which sets the same.

@@ -1,5 +1,7 @@
 #include "platform/terminal_stream.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -309,3 +311,202 @@ TEST(TerminalStream, BlanksLookTheSameWhateverTheirForeground) {
 }
 
 }  // namespace
+
+/// One row of a terminal that understands what AnsiSequences sends, as wide as asked:
+/// the cells beyond the grid start as '?'. Blanks that character deletes and inserts
+/// bring in take the background in effect or the terminal's own, as asked.
+struct RowTerminal {
+  struct Look {
+    char ch = ' ';
+    int fg = -1;
+    int bg = -1;
+  };
+  Look cells[kScreenCols + 20];
+  int width = kScreenCols;
+  bool blanksTakeBackground = true;
+  int col = 0;
+  int fg = -1;
+  int bg = -1;
+
+  Look Blank() const { return Look{' ', fg, blanksTakeBackground ? bg : -1}; }
+
+  void Rendition(int number) {
+    if (number == 0) {
+      fg = bg = -1;
+    } else if (number >= 30 && number <= 37) {
+      fg = number - 30;
+    } else if (number >= 40 && number <= 47) {
+      bg = number - 40;
+    } else if (number >= 90 && number <= 97) {
+      fg = number - 90 + 8;
+    }
+  }
+
+  void Control(const std::string& parameters, char final) {
+    int first = parameters.empty() ? 1 : std::atoi(parameters.c_str());
+    size_t semicolon = parameters.find(';');
+    if (final == 'H') {
+      col = std::atoi(parameters.c_str() + semicolon + 1) - 1;
+    } else if (final == 'G') {
+      col = first - 1;
+    } else if (final == 'C') {
+      col += first;
+    } else if (final == 'D') {
+      col -= first;
+    } else if (final == 'P') {
+      std::copy(cells + col + first, cells + width, cells + col);
+      std::fill(cells + width - first, cells + width, Blank());
+    } else if (final == '@') {
+      std::copy_backward(cells + col, cells + width - first, cells + width);
+      std::fill(cells + col, cells + col + first, Blank());
+    } else if (final == 'm') {
+      for (size_t at = 0; at <= parameters.size();) {
+        size_t end = std::min(parameters.find(';', at), parameters.size());
+        Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
+        at = end + 1;
+      }
+    }
+  }
+
+  void Play(const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\x1b') {
+        size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
+        at = end;
+      } else if (bytes[at] == '\b') {
+        --col;
+      } else if (bytes[at] == '\r') {
+        col = 0;
+      } else {
+        cells[col] = Look{bytes[at], fg, bg};
+        col = std::min(col + 1, width - 1);
+      }
+    }
+  }
+
+  bool Shows(const StreamCell& cell, int at) const {
+    const Look& look = cells[at];
+    return look.ch == cell.text[0] && look.bg == cell.bg && (cell.blank || look.fg == cell.fg);
+  }
+};
+
+/// A row of the chart: a job name, a bar and a marker, blanks, and the job number at the
+/// end where asked.
+void ChartRow(StreamCell* row, int barAt, int bg, bool numbered) {
+  for (int col = 0; col < kScreenCols; ++col) {
+    row[col] = Text(' ', 7, bg);
+  }
+  for (int col = 0; col < 9; ++col) {
+    row[col] = Text("  3 Job 3"[col], 6, bg);
+  }
+  for (int col = std::max(barAt, 17); col < barAt + 16 && col < 70; ++col) {
+    row[col] = Text(col == barAt || col == barAt + 15 ? '>' : '=', 9, bg);
+  }
+  if (barAt + 20 < 70) {
+    row[barAt + 20] = Text('!', 11, bg);
+  }
+  if (numbered) {
+    row[79] = Text('3', 6, bg);
+  }
+}
+
+TEST(TerminalStream, MovesPartOfARowSidewaysWhereThatCostsLess) {
+  struct Case {
+    int barBefore;
+    int barAfter;
+    int bg;
+    bool declaredBackground;  ///< the terminal says blanks take the background
+    bool fillsBackground;     ///< what the terminal does
+    int width;
+    bool numbered = true;
+  } cases[] = {
+      {40, 37, -1, false, false, 80},
+      {40, 37, -1, false, true, 80},
+      {40, 37, 0, false, true, 80},
+      {40, 37, 0, false, false, 80},
+      {40, 37, 0, true, true, 80},
+      {37, 40, 0, false, true, 80},
+      {37, 40, -1, false, false, 80},
+      {40, 37, -1, false, true, 100},
+      {40, 37, 0, false, false, 100},
+      {37, 40, 0, true, true, 100},
+      {37, 40, 0, false, false, 80},
+      {37, 40, 0, false, true, 80},
+      {40, 30, -1, false, false, 100},
+      {40, 30, -1, false, false, 80},
+      {40, 30, -1, false, false, 100, false},
+      {40, 30, -1, false, false, 80, false},
+  };
+  for (const Case& c : cases) {
+    TerminalSequences seq = AnsiSequences();
+    seq.width = c.width;
+    seq.blanksTakeBackground = c.declaredBackground;
+    for (int count = 1; count < kScreenCols; ++count) {
+      seq.deleteChars[count] = Csi(std::to_string(count) + "P");
+      seq.insertChars[count] = Csi(std::to_string(count) + "@");
+    }
+    StreamCell shown[kScreenCols];
+    StreamCell wanted[kScreenCols];
+    ChartRow(shown, c.barBefore, c.bg, c.numbered);
+    ChartRow(wanted, c.barAfter, c.bg, c.numbered);
+    RowTerminal terminal;
+    terminal.width = c.width;
+    terminal.blanksTakeBackground = c.fillsBackground;
+    for (int col = 0; col < c.width; ++col) {
+      terminal.cells[col] =
+          col < kScreenCols ? RowTerminal::Look{shown[col].text[0], shown[col].fg, shown[col].bg}
+                            : RowTerminal::Look{'?', 1, 1};
+    }
+    terminal.fg = 6;
+    terminal.bg = c.bg;
+    StreamCell plainShown[kScreenCols];
+    std::copy(shown, shown + kScreenCols, plainShown);
+    StreamPen pen = PenIn(6, c.bg);
+    StreamCursor cursor{true, 3, 0};
+    std::string plain;
+    StreamPen plainPen = pen;
+    StreamCursor plainCursor = cursor;
+    AppendRow(seq, plainPen, plainCursor, 3, wanted, plainShown, -1, plain);
+    std::string out;
+    AppendRowShifted(seq, pen, cursor, 3, wanted, shown, -1, out);
+    SCOPED_TRACE(testing::Message() << c.barBefore << " to " << c.barAfter << " on " << c.bg
+                                    << ", width " << c.width << ": " << out);
+    EXPECT_NE(out.find_first_of("P@"), std::string::npos);  // characters deleted or inserted
+    EXPECT_LE(out.size(), plain.size());
+    terminal.Play(out);
+    for (int col = 0; col < kScreenCols; ++col) {
+      EXPECT_TRUE(LooksSame(shown[col], wanted[col])) << col;
+      EXPECT_TRUE(terminal.Shows(wanted[col], col)) << col;
+    }
+  }
+}
+
+TEST(TerminalStream, DrawsTheRowAsItStandsWhereNothingMovesItSideways) {
+  struct Case {
+    bool deletes;
+    int skipCol;
+  } cases[] = {{false, -1}, {true, 79}};
+  for (const Case& c : cases) {
+    TerminalSequences seq = AnsiSequences();
+    if (c.deletes) {
+      seq.deleteChar1 = Csi("P");
+      seq.insertChar1 = Csi("@");
+    }
+    StreamCell shown[kScreenCols];
+    StreamCell wanted[kScreenCols];
+    ChartRow(shown, 40, -1, true);
+    ChartRow(wanted, 37, -1, true);
+    StreamCell plainShown[kScreenCols];
+    std::copy(shown, shown + kScreenCols, plainShown);
+    StreamPen pen = PenIn(6, -1);
+    StreamPen plainPen = pen;
+    StreamCursor cursor{true, 3, 0};
+    StreamCursor plainCursor = cursor;
+    std::string plain;
+    AppendRow(seq, plainPen, plainCursor, 3, wanted, plainShown, c.skipCol, plain);
+    std::string out;
+    AppendRowShifted(seq, pen, cursor, 3, wanted, shown, c.skipCol, out);
+    EXPECT_EQ(out, plain);
+  }
+}
