@@ -105,8 +105,6 @@ int ScanProjectCommand(const CommandArguments& arguments, const CommandStreams& 
                        void (*usage)(const CommandStreams& streams),
                        const std::function<int(int code, const std::string& argument)>& ownOption,
                        ProjectCommandLine& line);
-/// Reads a decimal number from low to high; false for anything else.
-bool ReadNumberOption(std::string_view text, int low, int high, int& value);
 /// A usage error for an option value out of its range.
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range);

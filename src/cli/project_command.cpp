@@ -84,24 +84,6 @@ int Deliver(const std::string& text, const CommandOutput& output, const CommandS
 
 }  // namespace
 
-bool ReadNumberOption(std::string_view text, int low, int high, int& value) {
-  if (text.empty() || text.size() > 5) {
-    return false;
-  }
-  int number = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') {
-      return false;
-    }
-    number = number * 10 + (ch - '0');
-  }
-  if (number < low || number > high) {
-    return false;
-  }
-  value = number;
-  return true;
-}
-
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range) {
   return UsageError(streams, command,
@@ -183,15 +165,15 @@ int ScanProjectCommand(const CommandArguments& arguments, const CommandStreams& 
       case codeFirst:
       case codeLast:
         line.rangeGiven = true;
-        if (!ReadNumberOption(argument, 0, kMaxJobCount,
-                              code == codeFirst ? line.range.firstJob : line.range.lastJob)) {
+        if (!ReadWholeNumber(argument, 0, kMaxJobCount,
+                             code == codeFirst ? line.range.firstJob : line.range.lastJob)) {
           status = BadOptionValue(streams, command, code == codeFirst ? "--first" : "--last",
                                   argument, "a job number, 0 for the first or last in list");
         }
         break;
       case codeSkill:
         line.rangeGiven = true;
-        if (!ReadNumberOption(argument, 0, kSkillCount, line.range.skillFilter)) {
+        if (!ReadWholeNumber(argument, 0, kSkillCount, line.range.skillFilter)) {
           status = BadOptionValue(streams, command, "--skill", argument, "0-9");
         }
         break;

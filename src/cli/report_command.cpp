@@ -77,7 +77,7 @@ bool ReadColumns(const std::string& text, bool (&columns)[kColumnCount]) {
     const std::string item =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int column = 0;
-    if (!ReadNumberOption(item, 1, kColumnCount, column)) {
+    if (!ReadWholeNumber(item, 1, kColumnCount, column)) {
       return false;
     }
     columns[column - 1] = true;
@@ -98,7 +98,7 @@ int ReadOption(int code, const std::string& argument, ReportChoice& choice,
                  : BadOptionValue(streams, kCommand, "--columns", argument,
                                   "column numbers 1-14 separated by commas");
     case codeSort:
-      return ReadNumberOption(argument, 1, kCurrentOrder, choice.sortOrder)
+      return ReadWholeNumber(argument, 1, kCurrentOrder, choice.sortOrder)
                  ? kExitSuccess
                  : BadOptionValue(streams, kCommand, "--sort", argument, "1-13");
     case codeMilestones:

@@ -133,31 +133,15 @@ struct Reader {
   CalendarTables tables;
 };
 
-/// A whole number from low to high; empty counts as 0 when allowed.
-bool ReadWhole(std::string_view text, int low, int high, int& value) {
-  if (text.empty() || text.size() > 6) {
-    return false;
-  }
-  int number = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') {
-      return false;
-    }
-    number = number * 10 + (ch - '0');
-  }
-  value = number;
-  return number >= low && number <= high;
-}
-
 /// A date YYYY-MM-DD within the years the project can hold, as its day number.
 bool ReadDay(std::string_view text, int& day) {
   int year = 0;
   int month = 0;
   int dayOfMonth = 0;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-      !ReadWhole(text.substr(0, 4), kFirstYear, kLastYear, year) ||
-      !ReadWhole(text.substr(5, 2), 1, 12, month) ||
-      !ReadWhole(text.substr(8, 2), 1, MonthLength(month, year % 100), dayOfMonth)) {
+      !ReadWholeNumber(text.substr(0, 4), kFirstYear, kLastYear, year) ||
+      !ReadWholeNumber(text.substr(5, 2), 1, 12, month) ||
+      !ReadWholeNumber(text.substr(8, 2), 1, MonthLength(month, year % 100), dayOfMonth)) {
     return false;
   }
   day = DayNumber(Date{static_cast<uint8_t>(month), static_cast<uint8_t>(dayOfMonth),
@@ -268,7 +252,7 @@ bool TakeUnit(Reader& reader, const Row& row, Column column, int16_t& unit) {
 bool TakeWhole(Reader& reader, const Row& row, Column column, int high, int16_t& value) {
   const std::string& text = Field(reader, row, column);
   int number = 0;
-  if (!text.empty() && !ReadWhole(text, 0, high, number)) {
+  if (!text.empty() && !ReadWholeNumber(text, 0, high, number)) {
     reader.error = Place(row, column) + ": not a whole number from 0 to " + std::to_string(high) +
                    ": \"" + text + "\"";
     return false;
@@ -302,7 +286,7 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   JobRecord& job = imported.record;
   int number = 0;
   const std::string& numberText = Field(reader, row, columnNumber);
-  if (!ReadWhole(numberText, 1, kMaxJobCount, number)) {
+  if (!ReadWholeNumber(numberText, 1, kMaxJobCount, number)) {
     reader.error =
         Place(row, columnNumber) + ": not a job number from 1 to 300: \"" + numberText + "\"";
     return false;
@@ -368,7 +352,7 @@ bool TakePrerequisites(Reader& reader, const std::vector<Row>& rows, std::vector
         continue;
       }
       int number = 0;
-      if (!ReadWhole(item, 1, kMaxJobCount, number) || !placeOf.count(number)) {
+      if (!ReadWholeNumber(item, 1, kMaxJobCount, number) || !placeOf.count(number)) {
         reader.error =
             Place(rows[i + 1], columnPrerequisites) + ": \"" + item + "\" is no job of the table";
         return false;

@@ -234,17 +234,7 @@ bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) 
 }
 
 bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
-  if (at + count > text.size()) {
-    return false;
-  }
-  value = 0;
-  for (size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return false;
-    }
-    value = value * 10 + (text[i] - '0');
-  }
-  return true;
+  return at + count <= text.size() && ReadWholeNumber(text.substr(at, count), 0, 999999, value);
 }
 
 /// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the

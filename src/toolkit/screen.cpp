@@ -241,6 +241,24 @@ int16_t DigitsValue(std::string_view s, int n) {
   return static_cast<int16_t>(value);
 }
 
+bool ReadWholeNumber(std::string_view text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 6) {
+    return false;
+  }
+  int number = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') {
+      return false;
+    }
+    number = number * 10 + (ch - '0');
+  }
+  if (number < low || number > high) {
+    return false;
+  }
+  value = number;
+  return true;
+}
+
 bool ColorCapable() {
   return ActivePlatform().ColorCapable();
 }

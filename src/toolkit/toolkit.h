@@ -309,6 +309,9 @@ uint8_t UpCase(uint8_t ch);
 int DigitCount(int n);
 /// 16-bit decimal value of the first n characters of s, each taken as character - '0'.
 int16_t DigitsValue(std::string_view s, int n);
+/// Reads a decimal number of one to six digits from low to high into value; false, with
+/// value left alone, for anything else.
+bool ReadWholeNumber(std::string_view text, int low, int high, int& value);
 /// The text right-aligned in a field of the width; a longer text is kept whole.
 std::string RightAligned(std::string_view text, int width);
 /// The text followed by blanks up to the width; a longer text is kept whole.

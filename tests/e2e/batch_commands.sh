@@ -4,9 +4,8 @@
 # its message and status 1, and nothing else is written in the project's directory.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 
 PLANS="$E2E_DIR/plans"
 OUT="$E2E_DIR/out"

@@ -5,9 +5,8 @@
 # the start-up form is left.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 
 WORK="$E2E_DIR/work"
 mkdir -p "$WORK/here" "$WORK/plans" "$WORK/project"

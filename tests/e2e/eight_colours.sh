@@ -6,9 +6,8 @@
 # not installed.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 if ! infocmp screen >/dev/null 2>&1; then
   echo "SKIP: no terminal description for screen"
   exit 0

@@ -7,9 +7,8 @@
 # page by page. Then Ctrl-L repaints the screen after text is written over the terminal.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 unset NO_COLOR  # the colour-monitor question is asked only on a terminal with colours
 
 SHORT=e2e:main

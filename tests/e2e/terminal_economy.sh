@@ -9,9 +9,8 @@
 # of 40 jobs written by the helper next to ztk.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-HELPER="$(dirname "$ZTK")/ztk_e2e_helper"
 source "$(dirname "$0")/tmux_session.bash"
-[[ -x "$HELPER" ]] || e2e_fail "no helper at $HELPER"
+e2e_need_helper
 unset NO_COLOR  # the colour-monitor question is asked only on a terminal with colours
 
 # A changed cell costs its character and, where changes are short runs among cells that

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct JobSpec {
+struct StoredJob {
   int16_t number;
   int16_t length;
   std::initializer_list<int16_t> prereqs;
@@ -33,13 +33,13 @@ class LoadedOrder : public ScreenTest {
 
   /// A new project with the jobs in schedule order as given, each with stored values
   /// that no computation of them gives.
-  static void Build(std::initializer_list<JobSpec> jobs) {
+  static void Build(std::initializer_list<StoredJob> jobs) {
     StartTestProject();
     project.firstStart = false;
-    for (const JobSpec& spec : jobs) {
-      JobRecord& job = AddJob(spec.number, spec.length, spec.prereqs);
-      job.earlyStart = job.lateStart = static_cast<int16_t>(100 + spec.number);
-      job.earlyFinish = job.lateFinish = static_cast<int16_t>(200 + spec.number);
+    for (const StoredJob& stored : jobs) {
+      JobRecord& job = AddJob(stored.number, stored.length, stored.prereqs);
+      job.earlyStart = job.lateStart = static_cast<int16_t>(100 + stored.number);
+      job.earlyFinish = job.lateFinish = static_cast<int16_t>(200 + stored.number);
       job.successorCount = 7;
     }
   }
@@ -48,7 +48,7 @@ class LoadedOrder : public ScreenTest {
 TEST_F(LoadedOrder, LoadingAndComputingOrdersAsComputingTheJobsAsStored) {
   struct Case {
     const char* what;
-    std::initializer_list<JobSpec> jobs;  // in the order of the file
+    std::initializer_list<StoredJob> jobs;  // in the order of the file
   };
   const Case cases[] = {
       {"the reordering places an unrelated job between the others, unlike a topological "
