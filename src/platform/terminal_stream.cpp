@@ -30,7 +30,12 @@ void KeepShorter(std::string& best, bool& found, const std::string& candidate, b
 /// The shortest of a one-step form sent `count` times and the `count`-step form.
 void KeepSteps(std::string& best, bool& found, const std::string& one, const std::string& many,
                int count) {
-  KeepShorter(best, found, Repeated(one, count), !one.empty());
+  size_t repeated = one.size() * static_cast<size_t>(count);
+  bool oneShorter = !one.empty() && (many.empty() || repeated < many.size());
+  if (oneShorter && (!found || repeated < best.size())) {
+    best = Repeated(one, count);
+    found = true;
+  }
   KeepShorter(best, found, many, !many.empty());
 }
 
@@ -94,6 +99,11 @@ std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& curso
 
 bool HasVideo(const StreamPen& pen) {
   return pen.bold || pen.blink || pen.reverse || pen.underline;
+}
+
+/// The pen draws in the terminal's own colours without any video attribute.
+bool PenIsPlain(const StreamPen& pen) {
+  return pen.known && !HasVideo(pen) && pen.fg < 0 && pen.bg < 0;
 }
 
 /// Turns a video attribute on where the terminal has a sequence for it.
@@ -161,8 +171,10 @@ void ChangePen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& c
   bool bold = cell.blank ? pen.known && pen.bold : cell.bold;
   bool blink = cell.blank ? pen.known && pen.blink : cell.blink;
   bool underlineStays = pen.underline && !cell.underline && seq.underlineOff.empty();
+  // The terminal's own colours come back only with a reset.
+  bool ownColours = (cell.bg < 0 && pen.bg >= 0) || (!cell.blank && cell.fg < 0 && pen.fg >= 0);
   if (!pen.known || (pen.bold && !bold) || (pen.blink && !blink) ||
-      (pen.reverse && !cell.reverse) || underlineStays) {
+      (pen.reverse && !cell.reverse) || underlineStays || ownColours) {
     ResetPen(seq, pen, out);
     bold = cell.blank ? false : bold;
     blink = cell.blank ? false : blink;
@@ -367,6 +379,32 @@ void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor
   AppendMove(seq, cursor, row, col, out);
 }
 
+/// Draws the cells of a row from..to-1 that do not look as wanted, each reached by the
+/// cheapest move or by writing a few unchanged cells again.
+void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                 const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
+                 std::string& out) {
+  for (int col = from; col < to; ++col) {
+    if (col == skipCol || LooksSame(wanted[col], shown[col])) {
+      continue;
+    }
+    bool rewrite = false;
+    if (cursor.known && cursor.row == row && cursor.col < col &&
+        col - cursor.col <= kLongestRewrite) {
+      size_t cost = RewriteCost(seq, pen, shown, cursor.col, col, skipCol);
+      rewrite = cost <= CheapestMove(seq, cursor, row, col).size();
+    }
+    if (rewrite) {
+      for (int again = cursor.col; again < col; ++again) {
+        AppendCell(seq, pen, cursor, shown[again], shown[again], out);
+      }
+    } else {
+      MoveInPlainVideo(seq, pen, cursor, row, col, out);
+    }
+    AppendCell(seq, pen, cursor, wanted[col], shown[col], out);
+  }
+}
+
 /// The cells of a row from column `col` up to `end` are wanted as the terminal shows them
 /// `shift` columns further left (a positive shift: further right), those from `end` on
 /// where they stand; `resetFirst` turns the video attributes off before, so that the
@@ -377,6 +415,10 @@ struct CharShift {
   int end = kScreenCols;
   bool resetFirst = false;
 };
+
+bool SameShift(const CharShift& a, const CharShift& b) {
+  return a.shift == b.shift && a.col == b.col && a.end == b.end && a.resetFirst == b.resetFirst;
+}
 
 /// The most columns a row is moved sideways by.
 constexpr int kLongestCharShift = kScreenCols / 2;
@@ -423,81 +465,225 @@ void AppendCharOperation(const TerminalSequences& seq, StreamPen& pen, StreamCur
     std::copy(shown + col + count, shown + kScreenCols, shown + col);
     std::fill(shown + kScreenCols - count, shown + kScreenCols, incoming);
   } else {
+    // Some terminals (tmux among them) fill no more blanks than the cells they move; the
+    // others keep what they showed.
+    int filled = std::clamp(seq.width - col - count, 0, count);
     std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
-    std::fill(shown + col, shown + col + count, blank);
+    std::fill(shown + col, shown + col + filled, blank);
+    std::fill(shown + col + filled, shown + col + count, UnknownCell());
   }
 }
 
-/// Moves the cells of a row from `col` up to `end` sideways: the cells a shift left
-/// takes out come back in at the end of the part, and those a shift right puts in are
-/// first taken out at its end, so that the cells from `end` on stay where they are.
-void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                     const CharShift& move, StreamCell* shown, std::string& out) {
-  if (move.resetFirst) {
-    ResetPen(seq, pen, out);
-  }
+/// One character delete or insert of a sideways move; `count` 0 for none.
+struct CharOperation {
+  int col = 0;
+  int count = 0;
+  bool remove = false;
+};
+
+/// The two operations that move a part of a row sideways, in the order they are sent:
+/// the cells a shift left takes out come back in at the end of the part, and those a
+/// shift right puts in are first taken out at its end, so that the cells from `end` on
+/// stay where they are. The second brings in the cells it is sent at.
+void CharOperations(const CharShift& move, CharOperation& first, CharOperation& second) {
   int count = std::abs(move.shift);
   bool keepsEnd = move.end < kScreenCols;
+  first = CharOperation{};
+  second = CharOperation{};
   if (move.shift < 0) {
-    AppendCharOperation(seq, pen, cursor, row, move.col, count, true, shown, out);
+    first = CharOperation{move.col, count, true};
     if (keepsEnd) {
-      AppendCharOperation(seq, pen, cursor, row, move.end - count, count, false, shown, out);
+      second = CharOperation{move.end - count, count, false};
     }
   } else {
     if (keepsEnd) {
-      AppendCharOperation(seq, pen, cursor, row, move.end - count, count, true, shown, out);
+      first = CharOperation{move.end - count, count, true};
     }
-    AppendCharOperation(seq, pen, cursor, row, move.col, count, false, shown, out);
+    second = CharOperation{move.col, count, false};
   }
 }
 
-/// The part of a row that, moved by `shift`, makes the most cells look as wanted (cells
-/// outside it compared as they stand), and how many then do; with `toEnd` only parts
-/// reaching the end of the row.
-CharShift BestPart(const StreamCell* wanted, const StreamCell* shown, int shift, bool toEnd,
-                   int& matches) {
-  int direct[kScreenCols + 1] = {};  // matching cells as they stand left of a column
-  int moved[kScreenCols + 1] = {};   // matching cells shifted left of a column
+/// Sends one operation of a sideways move, turning the video attributes off first where
+/// the move wants the terminal's own colours brought in.
+void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, const CharShift& move, const CharOperation& operation,
+                         StreamCell* shown, std::string& out) {
+  if (operation.count == 0) {
+    return;
+  }
+  if (move.resetFirst && !PenIsPlain(pen)) {
+    ResetPen(seq, pen, out);
+  }
+  AppendCharOperation(seq, pen, cursor, row, operation.col, operation.count, operation.remove,
+                      shown, out);
+}
+
+/// Moves the cells of a row from `col` up to `end` sideways, both operations in turn.
+void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const CharShift& move, StreamCell* shown, std::string& out) {
+  CharOperation first;
+  CharOperation second;
+  CharOperations(move, first, second);
+  AppendMoveOperation(seq, pen, cursor, row, move, first, shown, out);
+  AppendMoveOperation(seq, pen, cursor, row, move, second, shown, out);
+}
+
+/// Which part of a row a sideways move takes among those that match as many cells: one
+/// reaching the end of the row, the one ending nearest, or the one reaching furthest
+/// (which rows alike tend to share, so that their moves stand in one column).
+enum class PartEnd { rowEnd, nearest, furthest };
+constexpr int kPartEnds = 3;
+/// The ways of counting the blanks a move puts in: only those known, or any.
+constexpr int kBlankCountings = 2;
+
+/// A key of how a cell looks: cells that look the same have the same key, others not.
+uint64_t CellKey(const StreamCell& cell) {
+  uint64_t key = 0;
+  for (int i = 0; i < 4; ++i) {
+    key = key << 8 | static_cast<uint8_t>(cell.text[i]);
+  }
+  key = key << 3 | cell.length;
+  key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
+  key = key << 5 | static_cast<uint8_t>(cell.bg + 1);
+  if (!cell.blank) {
+    key = key << 7 | static_cast<uint8_t>(cell.fg + 1) << 2 | cell.bold << 1 | cell.blink;
+  } else {
+    key <<= 7;
+  }
+  return key;
+}
+
+/// What the search for the best sideways moves of a row needs of it, worked out once:
+/// the keys of its cells as wanted and as shown, and counts of cells left of each column.
+struct PartSearch {
+  uint64_t wanted[kScreenCols];
+  uint64_t shown[kScreenCols];
+  int direct[kScreenCols + 1] = {};  // cells that match as they stand
+  /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
+  /// any blank (drawing blanks costs little).
+  int blanks[kBlankCountings][kScreenCols + 1] = {};
+  bool blank[kScreenCols];  // wanted as a blank
+  int width = kScreenCols;  // the terminal's columns
+
+  PartSearch(const TerminalSequences& seq, const StreamCell* wantedCells,
+             const StreamCell* shownCells)
+      : width(seq.width) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      wanted[col] = CellKey(wantedCells[col]);
+      shown[col] = CellKey(shownCells[col]);
+      const StreamCell& cell = wantedCells[col];
+      bool known = cell.blank && (seq.blanksTakeBackground || cell.bg < 0);
+      direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
+      blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
+      blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
+      blank[col] = cell.blank;
+    }
+  }
+};
+
+/// The best part of a row to move by `shift`, for each kind of part and each way of
+/// counting the blanks put in, with how many cells each makes look as wanted: cells
+/// outside the part compared as they stand, those inside it shifted, and those the move
+/// puts in counted as blanks. A move left from `start` to `end` puts blanks in at
+/// end-count..end-1, one right at start..start+count-1, as many known as the terminal
+/// moves cells there; what a part matches then splits into a term of its start and one of
+/// its end.
+void BestParts(const PartSearch& row, int shift, CharShift (&best)[kPartEnds][kBlankCountings],
+               int (&matches)[kPartEnds][kBlankCountings]) {
+  int moved[kScreenCols + 1] = {};  // cells that match shifted, left of a column
   for (int col = 0; col < kScreenCols; ++col) {
     int from = col - shift;
-    bool same = from >= 0 && from < kScreenCols && LooksSame(wanted[col], shown[from]);
-    direct[col + 1] = direct[col] + (LooksSame(wanted[col], shown[col]) ? 1 : 0);
+    bool same = from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from];
     moved[col + 1] = moved[col] + (same ? 1 : 0);
   }
   int count = std::abs(shift);
-  CharShift best;
-  matches = -1;
-  int start = 0;
-  for (int end = count + 1; end <= kScreenCols; ++end) {
-    int col = end - count - 1;  // the last start that leaves cells to move
-    if (direct[col] - moved[col] > direct[start] - moved[start]) {
-      start = col;
-    }
-    if (toEnd && end < kScreenCols) {
-      continue;
-    }
-    int score = direct[start] + moved[end] - moved[start] + direct[kScreenCols] - direct[end];
-    if (score > matches) {
-      matches = score;
-      best = CharShift{shift, start, end, false};
+  const int* direct = row.direct;
+  for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
+    const int* blanks = row.blanks[hopeful];
+    auto blanksPutIn = [&](int at) {
+      int filled = std::clamp(row.width - at - count, 0, count);
+      return blanks[at + filled] - blanks[at];
+    };
+    auto startTerm = [&](int start) {
+      return shift < 0 ? direct[start] - moved[start]
+                       : direct[start] + blanksPutIn(start) - moved[start + count];
+    };
+    auto endTerm = [&](int end) {
+      int rest = direct[kScreenCols] - direct[end];
+      return shift < 0 ? moved[end - count] + blanksPutIn(end - count) + rest : moved[end] + rest;
+    };
+    int start = 0;
+    int startValue = startTerm(0);
+    for (int end = count + 1; end <= kScreenCols; ++end) {
+      int col = end - count - 1;  // the last start that leaves cells to move
+      int value = startTerm(col);
+      if (value > startValue) {
+        start = col;
+        startValue = value;
+      }
+      int score = startValue + endTerm(end);
+      for (PartEnd reach : {PartEnd::rowEnd, PartEnd::nearest, PartEnd::furthest}) {
+        int kind = static_cast<int>(reach);
+        if (reach == PartEnd::rowEnd && end < kScreenCols) {
+          continue;
+        }
+        int& most = matches[kind][hopeful];
+        if (score > most || (score == most && reach == PartEnd::furthest)) {
+          most = score;
+          best[kind][hopeful] = CharShift{shift, start, end, false};
+        }
+      }
     }
   }
-  return best;
 }
 
-/// The shift one way (a sign of 1: right, -1: left) that makes the most cells match.
-CharShift BestCharShift(const StreamCell* wanted, const StreamCell* shown, int sign, bool toEnd) {
-  CharShift best;
-  int bestMatches = -1;
+/// The shifts tried each way: those of most characters that match only when moved.
+constexpr int kShiftsTried = 3;
+
+/// The characters (not blanks) that match shifted by `shift` but not as they stand.
+int ShiftedOnly(const PartSearch& row, int shift) {
+  int count = 0;
+  for (int col = std::max(0, shift); col < std::min(kScreenCols, kScreenCols + shift); ++col) {
+    bool moves = row.wanted[col] == row.shown[col - shift] && row.wanted[col] != row.shown[col];
+    count += moves && !row.blank[col] ? 1 : 0;
+  }
+  return count;
+}
+
+/// The shifts one way (a sign of 1: right, -1: left) that make the most cells match, for
+/// each kind of part and each way of counting the blanks put in; false when no shift
+/// brings any character where it is wanted.
+bool BestCharShifts(const PartSearch& row, int sign,
+                    CharShift (&best)[kPartEnds][kBlankCountings]) {
+  int evidence[kLongestCharShift] = {};
   for (int count = 1; count < kLongestCharShift; ++count) {
-    int matches = 0;
-    CharShift move = BestPart(wanted, shown, sign * count, toEnd, matches);
-    if (matches > bestMatches) {
-      best = move;
-      bestMatches = matches;
+    evidence[count] = ShiftedOnly(row, sign * count);
+  }
+  int matches[kPartEnds][kBlankCountings];
+  std::fill(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings, -1);
+  bool found = false;
+  for (int tried = 0; tried < kShiftsTried; ++tried) {
+    int count =
+        static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
+    if (evidence[count] == 0) {
+      break;
+    }
+    evidence[count] = 0;
+    found = true;
+    CharShift parts[kPartEnds][kBlankCountings];
+    int partMatches[kPartEnds][kBlankCountings];
+    std::fill(&partMatches[0][0], &partMatches[0][0] + kPartEnds * kBlankCountings, -1);
+    BestParts(row, sign * count, parts, partMatches);
+    for (int kind = 0; kind < kPartEnds; ++kind) {
+      for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
+        if (partMatches[kind][hopeful] > matches[kind][hopeful]) {
+          matches[kind][hopeful] = partMatches[kind][hopeful];
+          best[kind][hopeful] = parts[kind][hopeful];
+        }
+      }
     }
   }
-  return best;
+  return found;
 }
 
 bool CanShiftChars(const TerminalSequences& seq, int sign) {
@@ -518,6 +704,310 @@ bool CanMoveLines(const TerminalSequences& seq) {
   bool canInsert = !seq.insertLine1.empty() || !seq.insertLines[1].empty();
   return canDelete && canInsert;
 }
+
+/// The sideways moves worth trying on a row: the best each way for each kind of part,
+/// reckoned with the blanks put in as they will be known or as blanks, with and without
+/// the video attributes turned off first.
+constexpr int kShiftCandidates = 24;
+
+/// Fills `moves` with the sideways moves worth trying on a row and returns how many; none
+/// where the terminal cannot move characters or the row holds the cell never written,
+/// which must stay as it is.
+int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+                    int skipCol, CharShift* moves) {
+  int count = 0;
+  if (skipCol >= 0 || seq.width < kScreenCols) {
+    return 0;
+  }
+  PartSearch search(seq, wanted, shown);
+  for (int sign = -1; sign <= 1; sign += 2) {
+    if (!CanShiftChars(seq, sign)) {
+      continue;
+    }
+    CharShift best[kPartEnds][kBlankCountings];
+    if (!BestCharShifts(search, sign, best)) {
+      continue;
+    }
+    for (const auto& kind : best) {
+      for (CharShift move : kind) {
+        for (bool resetFirst : {false, true}) {
+          move.resetFirst = resetFirst;
+          bool seen = std::any_of(moves, moves + count,
+                                  [&](const CharShift& other) { return SameShift(other, move); });
+          if (!seen) {
+            moves[count++] = move;
+          }
+        }
+      }
+    }
+  }
+  return count;
+}
+
+/// About what reaching a row to draw on it costs: a line feed and a move along it.
+constexpr size_t kRowReach = 6;
+/// The most steps back over the cells just drawn that a pass takes to the next row.
+constexpr size_t kLongestStepBack = 4;
+
+/// The cell of the bottom row that is never written, for the row given.
+int SkipColOf(int row, int rows, int skipCol) {
+  return row == rows - 1 ? skipCol : -1;
+}
+
+/// What drawing what still differs on a row costs, reaching it from elsewhere.
+size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row,
+                     const StreamCell* wanted, const StreamCell* shown, int skipCol) {
+  int first = 0;
+  while (first < kScreenCols && (first == skipCol || LooksSame(wanted[first], shown[first]))) {
+    ++first;
+  }
+  if (first == kScreenCols) {
+    return 0;
+  }
+  StreamPen trialPen = pen;
+  StreamCursor trialCursor{true, row, first};
+  StreamCell trialShown[kScreenCols];
+  std::copy(shown, shown + kScreenCols, trialShown);
+  std::string bytes;
+  AppendRow(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, bytes);
+  return bytes.size() + kRowReach;
+}
+
+/// One way a row may be brought up to date in passes: as it stands, or with a sideways
+/// move, and what that costs apart from reaching its operations.
+struct PassChoice {
+  bool moved = false;
+  CharShift move;
+  CharOperation operations[2];
+  size_t cost = 0;
+};
+
+/// What a sideways move costs a row when the rows are brought up to date in passes,
+/// apart from reaching its operations: the operations, the cells the second brings in
+/// drawn at once and stepped back over, then what still differs.
+size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const PassChoice& choice) {
+  StreamPen trialPen = pen;
+  StreamCursor trialCursor;
+  StreamCell trialShown[kScreenCols];
+  std::copy(shown, shown + kScreenCols, trialShown);
+  std::string bytes;
+  for (const CharOperation& operation : choice.operations) {
+    trialCursor = StreamCursor{true, row, operation.col};
+    AppendMoveOperation(seq, trialPen, trialCursor, row, choice.move, operation, trialShown, bytes);
+  }
+  const CharOperation& second = choice.operations[1];
+  size_t stepBack = 0;
+  if (second.count > 0) {
+    AppendCells(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, second.col,
+                second.col + second.count, bytes);
+    stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
+                                 : kLongestStepBack;
+  }
+  return bytes.size() + stepBack + RemainingCost(seq, trialPen, row, wanted, trialShown, skipCol);
+}
+
+/// The moves most often worth trying on the rows that each row tries as well.
+constexpr int kCommonShifts = 4;
+
+/// The ways a row may be brought up to date in passes: as it stands, each sideways move
+/// worth trying on it, and the moves most often worth trying on the rows, since moving
+/// rows alike keeps a pass in one column.
+int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const CharShift* ownMoves, int own, const CharShift* common, int commonCount,
+                PassChoice* choices) {
+  choices[0] = PassChoice{};
+  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+  if (choices[0].cost == 0) {
+    return 1;
+  }
+  CharShift moves[kShiftCandidates + kCommonShifts];
+  std::copy(ownMoves, ownMoves + own, moves);
+  int count = own;
+  for (int i = 0; own > 0 && i < commonCount; ++i) {
+    if (std::none_of(moves, moves + own,
+                     [&](const CharShift& move) { return SameShift(move, common[i]); })) {
+      moves[count++] = common[i];
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    PassChoice& choice = choices[i + 1];
+    choice.moved = true;
+    choice.move = moves[i];
+    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
+  }
+  return count + 1;
+}
+
+/// The sideways moves worth trying on each row of the screen, found once for both ways
+/// of bringing it up to date.
+struct ScreenShifts {
+  CharShift moves[kScreenRows][kShiftCandidates];
+  int counts[kScreenRows] = {};
+};
+
+void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
+                      const StreamRows& shown, int rows, int skipCol, ScreenShifts& shifts) {
+  for (int row = 0; row < rows; ++row) {
+    shifts.counts[row] = RowsSame(wanted[row], shown[row])
+                             ? 0
+                             : ShiftCandidates(seq, wanted[row], shown[row],
+                                               SkipColOf(row, rows, skipCol), shifts.moves[row]);
+  }
+}
+
+/// The sideways moves worth trying on most rows, the most often first; returns how many.
+int CommonShifts(const ScreenShifts& shifts, int rows, CharShift* common) {
+  CharShift seen[kScreenRows * kShiftCandidates];
+  int times[kScreenRows * kShiftCandidates] = {};
+  int distinct = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int i = 0; i < shifts.counts[row]; ++i) {
+      const CharShift& move = shifts.moves[row][i];
+      int at = 0;
+      while (at < distinct && !SameShift(seen[at], move)) {
+        ++at;
+      }
+      distinct = std::max(distinct, at + 1);
+      seen[at] = move;
+      ++times[at];
+    }
+  }
+  int found = 0;
+  for (; found < kCommonShifts && found < distinct; ++found) {
+    int most = static_cast<int>(std::max_element(times, times + distinct) - times);
+    if (times[most] < 2) {
+      break;
+    }
+    common[found] = seen[most];
+    times[most] = 0;
+  }
+  return found;
+}
+
+/// The most ways a row may be brought up to date in passes.
+constexpr int kPassChoices = kShiftCandidates + kCommonShifts + 1;
+
+/// The cheapest moves along a row, by the columns from and to, worked out when first asked.
+struct AlongRowCosts {
+  int16_t bytes[kScreenCols][kScreenCols];
+
+  AlongRowCosts() { std::fill(&bytes[0][0], &bytes[0][0] + kScreenCols * kScreenCols, -1); }
+
+  size_t Cost(const TerminalSequences& seq, int from, int to) {
+    int16_t& known = bytes[from][to];
+    if (known < 0) {
+      std::string along;
+      known = static_cast<int16_t>(AlongRow(seq, from, to, along) ? along.size() : kRowReach);
+    }
+    return static_cast<size_t>(known);
+  }
+};
+
+/// What reaching the operations of a row's move costs from those of the row last moved
+/// above it (or from elsewhere where there is none): a line feed and a move along the
+/// row for each.
+size_t PassSteps(const TerminalSequences& seq, AlongRowCosts& along, const PassChoice* last,
+                 const PassChoice& choice) {
+  size_t steps = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const CharOperation& operation = choice.operations[pass];
+    if (operation.count == 0) {
+      continue;
+    }
+    const CharOperation* from = last != nullptr ? &last->operations[pass] : nullptr;
+    steps += from != nullptr && from->count > 0 ? 1 + along.Cost(seq, from->col, operation.col)
+                                                : kRowReach;
+  }
+  return steps;
+}
+
+/// The way each row is brought up to date in passes that costs least over all the rows,
+/// found row by row for each way the row may take, keeping the cheapest way there.
+void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const StreamRows& wanted,
+                     const StreamRows& shown, int rows, int skipCol, const ScreenShifts& shifts,
+                     bool* moved, CharShift* moves) {
+  PassChoice choices[kScreenRows][kPassChoices];
+  int counts[kScreenRows] = {};
+  size_t total[kScreenRows][kPassChoices] = {};
+  int from[kScreenRows][kPassChoices] = {};  // the way the row above took on the way here
+  const PassChoice* last[kScreenRows][kPassChoices] = {};  // the move last made on the way
+  AlongRowCosts along;
+  CharShift common[kCommonShifts];
+  int commonCount = CommonShifts(shifts, rows, common);
+  for (int row = 0; row < rows; ++row) {
+    int aboveCount = row > 0 ? counts[row - 1] : 0;
+    counts[row] =
+        PassChoices(seq, pen, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol),
+                    shifts.moves[row], shifts.counts[row], common, commonCount, choices[row]);
+    for (int i = 0; i < counts[row]; ++i) {
+      const PassChoice& choice = choices[row][i];
+      total[row][i] = SIZE_MAX;
+      for (int j = 0; j < std::max(aboveCount, 1); ++j) {
+        const PassChoice* before = row > 0 ? last[row - 1][j] : nullptr;
+        size_t cost = (row > 0 ? total[row - 1][j] : 0) + choice.cost;
+        if (choice.moved) {
+          cost += PassSteps(seq, along, before, choice);
+        }
+        if (cost < total[row][i]) {
+          total[row][i] = cost;
+          from[row][i] = j;
+          last[row][i] = choice.moved ? &choice : before;
+        }
+      }
+    }
+  }
+  int way = 0;
+  for (int i = 1; rows > 0 && i < counts[rows - 1]; ++i) {
+    way = total[rows - 1][i] < total[rows - 1][way] ? i : way;
+  }
+  for (int row = rows - 1; row >= 0; --row) {
+    moved[row] = choices[row][way].moved;
+    moves[row] = choices[row][way].move;
+    way = from[row][way];
+  }
+}
+
+/// Brings the rows up to date in passes from the top down: first the first operation of
+/// every row's sideways move, so that a line feed reaches the next where they stand in
+/// one column, then the second operations, each followed by the cells it brings in, then
+/// what still differs, row by row.
+void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                        const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
+                        const ScreenShifts& shifts, std::string& out) {
+  CharShift moves[kScreenRows];
+  bool moved[kScreenRows] = {};
+  ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, moved, moves);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int row = 0; row < rows; ++row) {
+      if (!moved[row]) {
+        continue;
+      }
+      CharOperation operations[2];
+      CharOperations(moves[row], operations[0], operations[1]);
+      AppendMoveOperation(seq, pen, cursor, row, moves[row], operations[pass], shown[row], out);
+      if (pass == 1) {
+        const CharOperation& second = operations[1];
+        AppendCells(seq, pen, cursor, row, wanted[row], shown[row], -1, second.col,
+                    second.col + second.count, out);
+      }
+    }
+  }
+  for (int row = 0; row < rows; ++row) {
+    AppendRow(seq, pen, cursor, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol), out);
+  }
+}
+
+/// Where the terminal stands after one way of bringing the screen up to date.
+struct ScreenTrial {
+  StreamPen pen;
+  StreamCursor cursor;
+  StreamRows shown;
+  std::string out;
+};
 
 }  // namespace
 
@@ -545,56 +1035,41 @@ void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int
 
 void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
-  for (int col = 0; col < kScreenCols; ++col) {
-    if (col == skipCol || LooksSame(wanted[col], shown[col])) {
-      continue;
-    }
-    bool rewrite = false;
-    if (cursor.known && cursor.row == row && cursor.col < col &&
-        col - cursor.col <= kLongestRewrite) {
-      size_t cost = RewriteCost(seq, pen, shown, cursor.col, col, skipCol);
-      rewrite = cost <= CheapestMove(seq, cursor, row, col).size();
-    }
-    if (rewrite) {
-      for (int again = cursor.col; again < col; ++again) {
-        AppendCell(seq, pen, cursor, shown[again], shown[again], out);
-      }
-    } else {
-      MoveInPlainVideo(seq, pen, cursor, row, col, out);
-    }
-    AppendCell(seq, pen, cursor, wanted[col], shown[col], out);
-  }
+  AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, 0, kScreenCols, out);
 }
 
-void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                      const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
+namespace {
+
+/// Brings one row up to date as it stands or with the sideways move of those given that
+/// costs least.
+void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const StreamCell* wanted, StreamCell* shown, int skipCol,
+                     const CharShift* moves, int count, std::string& out) {
   RowTrial best{pen, cursor, {}, {}};
   std::copy(shown, shown + kScreenCols, best.shown);
   RowTrial start = best;
   AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, best.out);
-  // The cell that is never written must stay as it is, so that row is not moved.
-  bool movable = skipCol < 0 && seq.width >= kScreenCols && !best.out.empty();
-  for (int sign = -1; movable && sign <= 1; sign += 2) {
-    if (!CanShiftChars(seq, sign)) {
-      continue;
-    }
-    for (bool toEnd : {true, false}) {
-      CharShift move = BestCharShift(wanted, shown, sign, toEnd);
-      for (bool resetFirst : {false, true}) {
-        move.resetFirst = resetFirst;
-        RowTrial trial = start;
-        AppendCharShift(seq, trial.pen, trial.cursor, row, move, trial.shown, trial.out);
-        AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, trial.out);
-        if (trial.out.size() < best.out.size()) {
-          best = trial;
-        }
-      }
+  for (int i = 0; i < count; ++i) {
+    RowTrial trial = start;
+    AppendCharShift(seq, trial.pen, trial.cursor, row, moves[i], trial.shown, trial.out);
+    AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, trial.out);
+    if (trial.out.size() < best.out.size()) {
+      best = trial;
     }
   }
   pen = best.pen;
   cursor = best.cursor;
   std::copy(best.shown, best.shown + kScreenCols, shown);
   out += best.out;
+}
+
+}  // namespace
+
+void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
+  CharShift moves[kShiftCandidates];
+  int count = RowsSame(wanted, shown) ? 0 : ShiftCandidates(seq, wanted, shown, skipCol, moves);
+  AppendRowTrying(seq, pen, cursor, row, wanted, shown, skipCol, moves, count, out);
 }
 
 std::string WithoutPadding(const char* sequence) {
@@ -621,10 +1096,29 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
       AppendShift(seq, pen, cursor, move, shown, out);
     }
   }
-  for (int row = 0; row < rows; ++row) {
-    AppendRowShifted(seq, pen, cursor, row, wanted[row], shown[row], row == rows - 1 ? skipCol : -1,
-                     out);
+  // Row by row, or in passes over the rows; the shorter is sent.
+  ScreenShifts shifts;
+  FindScreenShifts(seq, wanted, shown, rows, skipCol, shifts);
+  ScreenTrial byRow;
+  ScreenTrial inPasses;
+  for (ScreenTrial* trial : {&byRow, &inPasses}) {
+    trial->pen = pen;
+    trial->cursor = cursor;
+    std::copy(&shown[0][0], &shown[0][0] + kScreenRows * kScreenCols, &trial->shown[0][0]);
+    trial->out.clear();
   }
+  for (int row = 0; row < rows; ++row) {
+    AppendRowTrying(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
+                    SkipColOf(row, rows, skipCol), shifts.moves[row], shifts.counts[row],
+                    byRow.out);
+  }
+  AppendRowsInPasses(seq, inPasses.pen, inPasses.cursor, wanted, inPasses.shown, rows, skipCol,
+                     shifts, inPasses.out);
+  const ScreenTrial& best = inPasses.out.size() < byRow.out.size() ? inPasses : byRow;
+  pen = best.pen;
+  cursor = best.cursor;
+  std::copy(&best.shown[0][0], &best.shown[0][0] + kScreenRows * kScreenCols, &shown[0][0]);
+  out += best.out;
 }
 
 namespace {

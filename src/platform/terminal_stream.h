@@ -109,9 +109,11 @@ void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int
 using StreamRows = StreamCell[kScreenRows][kScreenCols];
 
 /// Brings the terminal up to date: where a block of rows stands a few rows higher or lower
-/// than on the terminal, the terminal's lines are moved first, then each row is brought
-/// up to date (AppendRowShifted). `rows` is the number of terminal rows in use; cells of the
-/// bottom row at skipCol (or -1) are never written.
+/// than on the terminal, the terminal's lines are moved first, then the rows are brought
+/// up to date the cheaper of two ways: each row in turn (AppendRowShifted), or in passes
+/// down the screen, first the character deletes and inserts that move parts of rows
+/// sideways, column by column, then what still differs. `rows` is the number of terminal
+/// rows in use; cells of the bottom row at skipCol (or -1) are never written.
 void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                   const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
                   std::string& out);

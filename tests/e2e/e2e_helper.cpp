@@ -206,7 +206,22 @@ ScreenRow ParseRow(const std::string& line, Look& look) {
   return row;
 }
 
-bool ReadScreen(const char* path, std::vector<ScreenRow>& rows) {
+/// A captured screen: its rows, and the look in effect where each line ends.
+struct Screen {
+  std::vector<ScreenRow> rows;
+  std::vector<Look> ends;
+
+  /// A cell of the screen. tmux leaves out the blanks at the end of a line, after the
+  /// last change of look it writes: they have the look in effect where the line ends.
+  ScreenCell At(size_t row, size_t col) const {
+    if (row < rows.size() && col < rows[row].size()) {
+      return rows[row][col];
+    }
+    return ScreenCell{" ", row < ends.size() ? ends[row] : Look{}};
+  }
+};
+
+bool ReadScreen(const char* path, Screen& screen) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "e2e_helper: cannot read %s\n", path);
@@ -215,29 +230,22 @@ bool ReadScreen(const char* path, std::vector<ScreenRow>& rows) {
   Look look;
   std::string line;
   while (std::getline(file, line)) {
-    rows.push_back(ParseRow(line, look));
+    screen.rows.push_back(ParseRow(line, look));
+    screen.ends.push_back(look);
   }
   return true;
 }
 
-/// A cell of a captured screen; tmux leaves out the plain blanks at the end of a line.
-ScreenCell CellAt(const std::vector<ScreenRow>& rows, size_t row, size_t col) {
-  if (row < rows.size() && col < rows[row].size()) {
-    return rows[row][col];
-  }
-  return ScreenCell{};
-}
-
 int CountChangedCells(const char* beforePath, const char* afterPath) {
-  std::vector<ScreenRow> before;
-  std::vector<ScreenRow> after;
+  Screen before;
+  Screen after;
   if (!ReadScreen(beforePath, before) || !ReadScreen(afterPath, after)) {
     return 1;
   }
   int changed = 0;
   for (size_t row = 0; row < static_cast<size_t>(kScreenRows); ++row) {
     for (size_t col = 0; col < static_cast<size_t>(kScreenCols); ++col) {
-      if (!(CellAt(before, row, col) == CellAt(after, row, col))) {
+      if (!(before.At(row, col) == after.At(row, col))) {
         ++changed;
       }
     }
@@ -247,11 +255,11 @@ int CountChangedCells(const char* beforePath, const char* afterPath) {
 }
 
 int PrintLook(const char* path, int col, int row) {
-  std::vector<ScreenRow> rows;
-  if (!ReadScreen(path, rows)) {
+  Screen screen;
+  if (!ReadScreen(path, screen)) {
     return 1;
   }
-  const Look look = CellAt(rows, static_cast<size_t>(row), static_cast<size_t>(col)).look;
+  const Look look = screen.At(static_cast<size_t>(row), static_cast<size_t>(col)).look;
   std::string flags;
   for (unsigned n = 1; n < 10; ++n) {
     if ((look.flags & (1U << n)) != 0) {

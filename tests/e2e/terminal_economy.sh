@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real program sends the terminal only what changed: moving the highlight of a menu
 # and scrolling the time schedule chart by one line or one time unit write a few bytes
-# per changed cell, never a cleared and repainted screen; drawing the chart whole after
-# the Modify menu writes about a byte per changed cell. Each figure is printed as bytes
-# per changed cell. The bytes are counted from the
-# pane's output (tmux pipe-pane); the changed cells by comparing the screen before and
-# after each key, characters and colours. Run in colour and in monochrome, on a project
-# of 40 jobs written by the helper next to ztk.
+# per changed cell, never a cleared and repainted screen, and drawing the chart whole
+# after the Modify menu writes a couple of bytes per changed cell. Each figure is printed
+# as bytes per changed cell. The bytes are counted from the pane's output (tmux
+# pipe-pane); the changed cells by comparing the screen before and after each key,
+# characters and colours. Run in colour and in monochrome, on a project of 40 jobs
+# written by the helper next to ztk.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/tmux_session.bash"
@@ -65,6 +65,21 @@ measure() {
     e2e_fail "$MODE $label: $bytes bytes written for $cells changed cells"
 }
 
+# The screen the stream left equals the one a full repaint (Ctrl-L) draws, cell by cell
+# with colours: what the stream knows of the terminal, blanks brought in by character
+# deletes and inserts among it, is what the terminal shows. Checked once the figures are
+# taken, since the repaint starts the stream afresh.
+check_repaint_agrees() {
+  local label=$1 before cells
+  e2e_tmux capture-pane -p -e -t "$E2E_TARGET" >"$E2E_DIR/streamed"
+  before=$(output_size)
+  e2e_tmux send-keys -t "$E2E_TARGET" C-l
+  settled_size "$before" >/dev/null
+  e2e_tmux capture-pane -p -e -t "$E2E_TARGET" >"$E2E_DIR/repainted"
+  cells=$("$HELPER" cells "$E2E_DIR/streamed" "$E2E_DIR/repainted")
+  ((cells == 0)) || e2e_fail "$MODE $label: $cells cells differ from a full repaint"
+}
+
 # run_in_mode y|n: one run of the program, answering the colour-monitor question so.
 run_in_mode() {
   local start="$E2E_DIR/start-$1"
@@ -109,6 +124,7 @@ run_in_mode() {
   e2e_wait_for 17 2 "  0  1"
   measure "schedule menu Right" Right
   e2e_wait_for 0 20 "Insert a new job into the job sequence"
+  check_repaint_agrees "after the moves"
 
   local type clear
   type=$(e2e_terminal_type)

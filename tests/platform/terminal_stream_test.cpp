@@ -5,53 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/ansi_terminal.h"
+
 namespace {
-
-std::string Csi(const std::string& body) {
-  return "\x1b[" + body;
-}
-
-/// The sequences of a typical terminal, filled in by hand.
-TerminalSequences AnsiSequences() {
-  TerminalSequences seq;
-  seq.resetVideo = Csi("m");
-  seq.bold = Csi("1m");
-  seq.blink = Csi("5m");
-  seq.reverse = Csi("7m");
-  seq.underline = Csi("4m");
-  seq.underlineOff = Csi("24m");
-  seq.lineDrawingOn = "\x0e";
-  seq.lineDrawingOff = "\x0f";
-  for (int colour = 0; colour < 16; ++colour) {
-    std::string number = std::to_string(colour & 7);
-    seq.foreground[colour] = Csi((colour < 8 ? "3" : "9") + number + "m");
-    seq.background[colour] = Csi((colour < 8 ? "4" : "10") + number + "m");
-  }
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      seq.cursorTo[row][col] = Csi(std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
-    }
-  }
-  for (int col = 0; col < kScreenCols; ++col) {
-    seq.toColumn[col] = Csi(std::to_string(col + 1) + "G");
-    seq.cursorRight[col] = Csi(std::to_string(col) + "C");
-    seq.cursorLeft[col] = Csi(std::to_string(col) + "D");
-  }
-  for (int row = 0; row < kScreenRows; ++row) {
-    seq.cursorDown[row] = Csi(std::to_string(row) + "B");
-    seq.cursorUp[row] = Csi(std::to_string(row) + "A");
-    seq.deleteLines[row] = Csi(std::to_string(row) + "M");
-    seq.insertLines[row] = Csi(std::to_string(row) + "L");
-  }
-  seq.carriageReturn = "\r";
-  seq.cursorRight1 = Csi("C");
-  seq.cursorLeft1 = "\b";
-  seq.cursorDown1 = "\n";
-  seq.cursorUp1 = Csi("A");
-  seq.deleteLine1 = Csi("M");
-  seq.insertLine1 = Csi("L");
-  return seq;
-}
 
 StreamCell Text(char ch, int fg, int bg) {
   StreamCell cell;
@@ -135,6 +91,10 @@ TEST(TerminalStream, SendsOnlyTheColoursAndAttributesThatChange) {
       {"a blank keeps the foreground", PenIn(1, 4), Text(' ', 7, 4), ""},
       {"a blank keeps bold", bold, Text(' ', 7, 4), ""},
       {"a blank changes only the background", PenIn(1, 4), Text(' ', 7, 2), Csi("42m")},
+      {"the terminal's own colours come back with a reset", PenIn(1, 4), Text('x', -1, -1),
+       Csi("m")},
+      {"a blank on the terminal's own background", PenIn(1, 4), Text(' ', 1, -1), Csi("m")},
+      {"the terminal's own foreground", PenIn(1, 4), Text('x', -1, 4), Csi("0;44m")},
   };
   for (const Case& c : cases) {
     StreamPen pen = c.pen;
@@ -312,18 +272,20 @@ TEST(TerminalStream, BlanksLookTheSameWhateverTheirForeground) {
 
 }  // namespace
 
-/// One row of a terminal that understands what AnsiSequences sends, as wide as asked:
-/// the cells beyond the grid start as '?'. Blanks that character deletes and inserts
-/// bring in take the background in effect or the terminal's own, as asked.
-struct RowTerminal {
+/// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
+/// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
+/// the background in effect or the terminal's own, as asked.
+struct TestTerminal {
   struct Look {
     char ch = ' ';
     int fg = -1;
     int bg = -1;
   };
-  Look cells[kScreenCols + 20];
+  Look cells[kScreenRows][kScreenCols + 20];
   int width = kScreenCols;
   bool blanksTakeBackground = true;
+  bool insertFillsOnlyMoved = false;  ///< as tmux does, the other cells put in keep their look
+  int row = 0;
   int col = 0;
   int fg = -1;
   int bg = -1;
@@ -345,7 +307,9 @@ struct RowTerminal {
   void Control(const std::string& parameters, char final) {
     int first = parameters.empty() ? 1 : std::atoi(parameters.c_str());
     size_t semicolon = parameters.find(';');
+    Look* line = cells[row];
     if (final == 'H') {
+      row = first - 1;
       col = std::atoi(parameters.c_str() + semicolon + 1) - 1;
     } else if (final == 'G') {
       col = first - 1;
@@ -353,12 +317,18 @@ struct RowTerminal {
       col += first;
     } else if (final == 'D') {
       col -= first;
+    } else if (final == 'A') {
+      row -= first;
+    } else if (final == 'B') {
+      row += first;
     } else if (final == 'P') {
-      std::copy(cells + col + first, cells + width, cells + col);
-      std::fill(cells + width - first, cells + width, Blank());
+      std::copy(line + col + first, line + width, line + col);
+      std::fill(line + width - first, line + width, Blank());
     } else if (final == '@') {
-      std::copy_backward(cells + col, cells + width - first, cells + width);
-      std::fill(cells + col, cells + col + first, Blank());
+      int moved = std::max(width - col - first, 0);
+      std::copy_backward(line + col, line + col + moved, line + width);
+      int filled = insertFillsOnlyMoved ? std::min(moved, first) : first;
+      std::fill(line + col, line + col + filled, Blank());
     } else if (final == 'm') {
       for (size_t at = 0; at <= parameters.size();) {
         size_t end = std::min(parameters.find(';', at), parameters.size());
@@ -378,15 +348,29 @@ struct RowTerminal {
         --col;
       } else if (bytes[at] == '\r') {
         col = 0;
+      } else if (bytes[at] == '\n') {
+        ++row;
+      } else if (bytes[at] == '\x0e' || bytes[at] == '\x0f') {
+        // the character set: line drawing is not told apart here
       } else {
-        cells[col] = Look{bytes[at], fg, bg};
+        cells[row][col] = Look{bytes[at], fg, bg};
         col = std::min(col + 1, width - 1);
       }
     }
   }
 
-  bool Shows(const StreamCell& cell, int at) const {
-    const Look& look = cells[at];
+  /// The terminal starts out showing the row as the stream knows it, in the pen given.
+  void Show(int at, const StreamCell* shown, int penFg, int penBg) {
+    for (int c = 0; c < width; ++c) {
+      cells[at][c] =
+          c < kScreenCols ? Look{shown[c].text[0], shown[c].fg, shown[c].bg} : Look{'?', 1, 1};
+    }
+    fg = penFg;
+    bg = penBg;
+  }
+
+  bool Shows(const StreamCell& cell, int at, int c) const {
+    const Look& look = cells[at][c];
     return look.ch == cell.text[0] && look.bg == cell.bg && (cell.blank || look.fg == cell.fg);
   }
 };
@@ -439,27 +423,16 @@ TEST(TerminalStream, MovesPartOfARowSidewaysWhereThatCostsLess) {
       {40, 30, -1, false, false, 80, false},
   };
   for (const Case& c : cases) {
-    TerminalSequences seq = AnsiSequences();
-    seq.width = c.width;
-    seq.blanksTakeBackground = c.declaredBackground;
-    for (int count = 1; count < kScreenCols; ++count) {
-      seq.deleteChars[count] = Csi(std::to_string(count) + "P");
-      seq.insertChars[count] = Csi(std::to_string(count) + "@");
-    }
+    TerminalSequences seq = MovingSequences(c.width, c.declaredBackground);
     StreamCell shown[kScreenCols];
     StreamCell wanted[kScreenCols];
     ChartRow(shown, c.barBefore, c.bg, c.numbered);
     ChartRow(wanted, c.barAfter, c.bg, c.numbered);
-    RowTerminal terminal;
+    TestTerminal terminal;
     terminal.width = c.width;
     terminal.blanksTakeBackground = c.fillsBackground;
-    for (int col = 0; col < c.width; ++col) {
-      terminal.cells[col] =
-          col < kScreenCols ? RowTerminal::Look{shown[col].text[0], shown[col].fg, shown[col].bg}
-                            : RowTerminal::Look{'?', 1, 1};
-    }
-    terminal.fg = 6;
-    terminal.bg = c.bg;
+    terminal.row = 3;
+    terminal.Show(3, shown, 6, c.bg);
     StreamCell plainShown[kScreenCols];
     std::copy(shown, shown + kScreenCols, plainShown);
     StreamPen pen = PenIn(6, c.bg);
@@ -477,7 +450,7 @@ TEST(TerminalStream, MovesPartOfARowSidewaysWhereThatCostsLess) {
     terminal.Play(out);
     for (int col = 0; col < kScreenCols; ++col) {
       EXPECT_TRUE(LooksSame(shown[col], wanted[col])) << col;
-      EXPECT_TRUE(terminal.Shows(wanted[col], col)) << col;
+      EXPECT_TRUE(terminal.Shows(wanted[col], 3, col)) << col;
     }
   }
 }
@@ -508,5 +481,98 @@ TEST(TerminalStream, DrawsTheRowAsItStandsWhereNothingMovesItSideways) {
     std::string out;
     AppendRowShifted(seq, pen, cursor, 3, wanted, shown, c.skipCol, out);
     EXPECT_EQ(out, plain);
+  }
+}
+
+TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
+  struct Case {
+    int shift;
+    int bg;
+    bool declaredBackground;
+    bool fillsBackground;
+    int width;
+  } cases[] = {
+      {-3, 0, true, true, 80},  {3, 0, true, true, 80},     {-3, 0, false, false, 80},
+      {3, 0, false, true, 80},  {-3, -1, false, false, 80}, {3, -1, false, false, 100},
+      {-3, 0, true, true, 100}, {-2, 0, false, false, 100},
+  };
+  for (const Case& c : cases) {
+    TerminalSequences seq = MovingSequences(c.width, c.declaredBackground);
+    static StreamRows shown;
+    static StreamRows wanted;
+    TestTerminal terminal;
+    terminal.width = c.width;
+    terminal.blanksTakeBackground = c.fillsBackground;
+    constexpr int kChartRows = 18;
+    for (int row = 0; row < kScreenRows; ++row) {
+      std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, c.bg));
+      std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, c.bg));
+      if (row < kChartRows) {
+        int barAt = 20 + row * 11 % 40;  // no row like another, so no line is moved
+        ChartRow(shown[row], barAt, c.bg, true);
+        ChartRow(wanted[row], barAt + c.shift, c.bg, true);
+      }
+      terminal.Show(row, shown[row], 6, c.bg);
+    }
+    StreamPen pen = PenIn(6, c.bg);
+    StreamCursor cursor{true, 23, 0};
+    std::string out;
+    AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, 79, out);
+    SCOPED_TRACE(testing::Message() << "shift " << c.shift << " on " << c.bg << ", width "
+                                    << c.width << ": " << out.size() << " bytes " << out);
+    terminal.row = 23;
+    terminal.col = 0;
+    terminal.Play(out);
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
+        EXPECT_TRUE(LooksSame(shown[row][col], wanted[row][col])) << row << "," << col;
+        EXPECT_TRUE(terminal.Shows(wanted[row][col], row, col)) << row << "," << col;
+      }
+    }
+    // Where the blanks brought in are known, the rows are moved a column at a time: one
+    // kind of operation after another, each reached from the row above by a line feed.
+    if (c.declaredBackground || c.bg < 0) {
+      std::string count = std::to_string(std::abs(c.shift));
+      EXPECT_NE(out.find("\n" + Csi(count + "P") + "\n" + Csi(count + "P")), std::string::npos);
+      EXPECT_NE(out.find("\n" + Csi(count + "@") + "\n" + Csi(count + "@")), std::string::npos);
+    }
+  }
+}
+
+TEST(TerminalStream, RepaintsAClearedScreenWhateverBlanksInsertsBringIn) {
+  struct Case {
+    bool declaredBackground;
+    bool insertFillsOnlyMoved;
+  } cases[] = {{true, false}, {true, true}, {false, true}};
+  for (const Case& c : cases) {
+    TerminalSequences seq = MovingSequences(kScreenCols, c.declaredBackground);
+    static StreamRows shown;
+    static StreamRows wanted;
+    TestTerminal terminal;
+    terminal.insertFillsOnlyMoved = c.insertFillsOnlyMoved;
+    for (int row = 0; row < kScreenRows; ++row) {
+      std::fill(shown[row], shown[row] + kScreenCols, StreamCell{});
+      std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, 0));
+      if (row < 18) {
+        ChartRow(wanted[row], 20 + row * 11 % 40, 0, true);
+      }
+      terminal.Show(row, shown[row], -1, -1);
+    }
+    StreamPen pen;
+    StreamCursor cursor{true, 0, 0};
+    std::string out;
+    AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, 79, out);
+    SCOPED_TRACE(testing::Message()
+                 << c.declaredBackground << c.insertFillsOnlyMoved << ": " << out);
+    terminal.Play(out);
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
+        if (row == kScreenRows - 1 && col == 79) {
+          continue;  // never written
+        }
+        EXPECT_TRUE(LooksSame(shown[row][col], wanted[row][col])) << row << "," << col;
+        EXPECT_TRUE(terminal.Shows(wanted[row][col], row, col)) << row << "," << col;
+      }
+    }
   }
 }
