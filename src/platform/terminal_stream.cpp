@@ -243,20 +243,24 @@ void ExposedRows(const LineShift& move, int& from, int& to) {
   }
 }
 
+/// The cells each row would draw as it stands, and drawn on a blank row.
+struct RowsToDraw {
+  int asTheyStand[kScreenRows] = {};
+  int onBlank[kScreenRows] = {};
+};
+
 /// What moving the lines saves: the cells of the block no longer drawn, less the cells
 /// of the rows left blank that must be drawn anew, less the cost of the move.
-int Saving(const StreamRows& wanted, const StreamRows& shown, const LineShift& move) {
-  static const StreamCell kBlankRow[kScreenCols] = {};
+int Saving(const RowsToDraw& draw, const LineShift& move) {
   int saving = -kLineShiftCost;
   for (int row = move.first; row < move.first + move.count; ++row) {
-    saving += CellsToDraw(wanted[row], shown[row]) * kBytesPerDrawnCell;
+    saving += draw.asTheyStand[row] * kBytesPerDrawnCell;
   }
   int from = 0;
   int to = 0;
   ExposedRows(move, from, to);
   for (int row = from; row < to; ++row) {
-    saving -= (CellsToDraw(wanted[row], kBlankRow) - CellsToDraw(wanted[row], shown[row])) *
-              kBytesPerDrawnCell;
+    saving -= (draw.onBlank[row] - draw.asTheyStand[row]) * kBytesPerDrawnCell;
   }
   return saving;
 }
@@ -296,6 +300,12 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
   if (!changed) {
     return best;
   }
+  static const StreamCell kBlankRow[kScreenCols] = {};
+  RowsToDraw draw;
+  for (int row = 0; row < rows; ++row) {
+    draw.asTheyStand[row] = CellsToDraw(wanted[row], shown[row]);
+    draw.onBlank[row] = CellsToDraw(wanted[row], kBlankRow);
+  }
   int bestSaving = 0;
   for (int shift = 1 - rows; shift < rows; ++shift) {
     if (shift == 0) {
@@ -310,7 +320,7 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
         ++row;
       }
       LineShift move{shift, first, row - first};
-      int saving = move.count > 0 ? Saving(wanted, shown, move) : 0;
+      int saving = move.count > 0 ? Saving(draw, move) : 0;
       if (saving > bestSaving) {
         best = move;
         bestSaving = saving;
@@ -720,6 +730,10 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
     return 0;
   }
   PartSearch search(seq, wanted, shown);
+  // Turning the attributes off first brings in blanks of the terminal's own colours,
+  // which only a row wanting such blanks can use.
+  bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
+                               [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
   for (int sign = -1; sign <= 1; sign += 2) {
     if (!CanShiftChars(seq, sign)) {
       continue;
@@ -731,6 +745,9 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
     for (const auto& kind : best) {
       for (CharShift move : kind) {
         for (bool resetFirst : {false, true}) {
+          if (resetFirst && !ownBlanks) {
+            continue;
+          }
           move.resetFirst = resetFirst;
           bool seen = std::any_of(moves, moves + count,
                                   [&](const CharShift& other) { return SameShift(other, move); });
