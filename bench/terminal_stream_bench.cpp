@@ -9,34 +9,25 @@
 
 namespace {
 
-StreamCell Cell(char ch, int fg) {
-  StreamCell cell;
-  cell.text[0] = ch;
-  cell.fg = static_cast<int8_t>(fg);
-  cell.bg = 0;
-  cell.blank = ch == ' ';
-  return cell;
-}
-
 /// Chart rows as the schedule screen draws them, the bars `offset` columns along.
 void ChartScreen(StreamRows& rows, int offset) {
   for (int row = 0; row < kScreenRows; ++row) {
-    std::fill(rows[row], rows[row] + kScreenCols, Cell(' ', 7));
+    std::fill(rows[row], rows[row] + kScreenCols, Text(' ', 7, 0));
     if (row < 3 || row > 20) {
       continue;
     }
     std::string label = std::to_string(row) + " Job " + std::to_string(row);
     for (size_t i = 0; i < label.size(); ++i) {
-      rows[row][1 + i] = Cell(label[i], 6);
+      rows[row][1 + i] = Text(label[i], 6, 0);
     }
     int barAt = 17 + row * 7 % 45 + offset;
     for (int col = std::max(barAt, 17); col < std::min(barAt + 12, 77); ++col) {
-      rows[row][col] = Cell(col == barAt || col == barAt + 11 ? '>' : '=', 9);
+      rows[row][col] = Text(col == barAt || col == barAt + 11 ? '>' : '=', 9, 0);
     }
     if (53 + offset >= 17 && rows[row][53 + offset].blank) {
-      rows[row][53 + offset] = Cell('!', 11);
+      rows[row][53 + offset] = Text('!', 11, 0);
     }
-    rows[row][79] = Cell(static_cast<char>('0' + row % 10), 6);
+    rows[row][79] = Text(static_cast<char>('0' + row % 10), 6, 0);
   }
 }
 

@@ -2,7 +2,8 @@
 // them, so that fuzzing starts from inputs that reach past the first checks.
 //   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT, DIR/settings_fuzz/*.WRK, the exports
 //                      DIR/import_fuzz/*.XML and *.CSV, and the typed entries
-//                      DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT
+//                      DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT, and the
+//                      screens DIR/stream_fuzz/*.TXT
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +96,25 @@ const TextSeed kTextSeeds[] = {
     {"skill_level_fuzz", "WHOLE.TXT", "12 "},
     {"skill_level_fuzz", "POINT.TXT", ".5"},
     {"skill_level_fuzz", "TWOPOINT.TXT", "1.2.3"},
+    // Screens of chart rows moved three columns sideways: on a terminal whose blanks take
+    // the background, moved the other way where they do not, with some rows moved down
+    // too where inserts fill only the cells they move, and on a wider terminal.
+    {"stream_fuzz", "LEFT.TXT",
+     "A1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "41:41441>41641%44Ad#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
+     "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
+    {"stream_fuzz", "RIGHT.TXT",
+     "@1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "41:41441>41641%44Ad)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)"
+     "a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;"},
+    {"stream_fuzz", "PARTFILL.TXT",
+     "E1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "41:41441>41641%46Jd#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
+     "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
+    {"stream_fuzz", "WIDE.TXT",
+     "H1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "41:41441>41641%44Ad#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
+     "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
 };
 
 bool WriteSeed(const fs::path& file, const uint8_t* bytes, size_t size) {

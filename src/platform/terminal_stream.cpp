@@ -47,10 +47,16 @@ bool AlongRow(const TerminalSequences& seq, int from, int to, std::string& best)
   if (from == to) {
     return true;
   }
+  // The cursor stands one column past the grid after its last column is written on a
+  // wider terminal; the n-step forms go up to the grid's width less one.
+  static const std::string kNone;
+  int distance = std::abs(to - from);
+  bool stepForm = distance < kScreenCols;
   if (to > from) {
-    KeepSteps(best, found, seq.cursorRight1, seq.cursorRight[to - from], to - from);
+    KeepSteps(best, found, seq.cursorRight1, stepForm ? seq.cursorRight[distance] : kNone,
+              distance);
   } else {
-    KeepSteps(best, found, seq.cursorLeft1, seq.cursorLeft[from - to], from - to);
+    KeepSteps(best, found, seq.cursorLeft1, stepForm ? seq.cursorLeft[distance] : kNone, distance);
   }
   KeepShorter(best, found, seq.toColumn[to], !seq.toColumn[to].empty());
   if (!seq.carriageReturn.empty() && from != 0) {

@@ -9,15 +9,6 @@
 
 namespace {
 
-StreamCell Text(char ch, int fg, int bg) {
-  StreamCell cell;
-  cell.text[0] = ch;
-  cell.fg = static_cast<int8_t>(fg);
-  cell.bg = static_cast<int8_t>(bg);
-  cell.blank = ch == ' ';
-  return cell;
-}
-
 StreamPen PenIn(int fg, int bg) {
   StreamPen pen;
   pen.known = true;
@@ -153,7 +144,11 @@ TEST(TerminalStream, MovesTheCursorTheCheapestWay) {
       {{true, 3, 40}, 2, 40, Csi("A")},
       {{true, 0, 0}, 20, 70, Csi("21;71H")},
       {{false, 3, 10}, 3, 11, Csi("4;12H")},
+      // Past the grid's last column, as a wider terminal leaves it: no 80-step form.
+      {{true, 3, 80}, 4, 0, "\n\r"},
+      {{true, 3, 80}, 4, 79, "\n\b"},
   };
+  seq.width = kScreenCols + 20;
   for (const Case& c : cases) {
     StreamCursor cursor = c.from;
     std::string out;
@@ -271,109 +266,6 @@ TEST(TerminalStream, BlanksLookTheSameWhateverTheirForeground) {
 }
 
 }  // namespace
-
-/// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
-/// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
-/// the background in effect or the terminal's own, as asked.
-struct TestTerminal {
-  struct Look {
-    char ch = ' ';
-    int fg = -1;
-    int bg = -1;
-  };
-  Look cells[kScreenRows][kScreenCols + 20];
-  int width = kScreenCols;
-  bool blanksTakeBackground = true;
-  bool insertFillsOnlyMoved = false;  ///< as tmux does, the other cells put in keep their look
-  int row = 0;
-  int col = 0;
-  int fg = -1;
-  int bg = -1;
-
-  Look Blank() const { return Look{' ', fg, blanksTakeBackground ? bg : -1}; }
-
-  void Rendition(int number) {
-    if (number == 0) {
-      fg = bg = -1;
-    } else if (number >= 30 && number <= 37) {
-      fg = number - 30;
-    } else if (number >= 40 && number <= 47) {
-      bg = number - 40;
-    } else if (number >= 90 && number <= 97) {
-      fg = number - 90 + 8;
-    }
-  }
-
-  void Control(const std::string& parameters, char final) {
-    int first = parameters.empty() ? 1 : std::atoi(parameters.c_str());
-    size_t semicolon = parameters.find(';');
-    Look* line = cells[row];
-    if (final == 'H') {
-      row = first - 1;
-      col = std::atoi(parameters.c_str() + semicolon + 1) - 1;
-    } else if (final == 'G') {
-      col = first - 1;
-    } else if (final == 'C') {
-      col += first;
-    } else if (final == 'D') {
-      col -= first;
-    } else if (final == 'A') {
-      row -= first;
-    } else if (final == 'B') {
-      row += first;
-    } else if (final == 'P') {
-      std::copy(line + col + first, line + width, line + col);
-      std::fill(line + width - first, line + width, Blank());
-    } else if (final == '@') {
-      int moved = std::max(width - col - first, 0);
-      std::copy_backward(line + col, line + col + moved, line + width);
-      int filled = insertFillsOnlyMoved ? std::min(moved, first) : first;
-      std::fill(line + col, line + col + filled, Blank());
-    } else if (final == 'm') {
-      for (size_t at = 0; at <= parameters.size();) {
-        size_t end = std::min(parameters.find(';', at), parameters.size());
-        Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
-        at = end + 1;
-      }
-    }
-  }
-
-  void Play(const std::string& bytes) {
-    for (size_t at = 0; at < bytes.size(); ++at) {
-      if (bytes[at] == '\x1b') {
-        size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
-        at = end;
-      } else if (bytes[at] == '\b') {
-        --col;
-      } else if (bytes[at] == '\r') {
-        col = 0;
-      } else if (bytes[at] == '\n') {
-        ++row;
-      } else if (bytes[at] == '\x0e' || bytes[at] == '\x0f') {
-        // the character set: line drawing is not told apart here
-      } else {
-        cells[row][col] = Look{bytes[at], fg, bg};
-        col = std::min(col + 1, width - 1);
-      }
-    }
-  }
-
-  /// The terminal starts out showing the row as the stream knows it, in the pen given.
-  void Show(int at, const StreamCell* shown, int penFg, int penBg) {
-    for (int c = 0; c < width; ++c) {
-      cells[at][c] =
-          c < kScreenCols ? Look{shown[c].text[0], shown[c].fg, shown[c].bg} : Look{'?', 1, 1};
-    }
-    fg = penFg;
-    bg = penBg;
-  }
-
-  bool Shows(const StreamCell& cell, int at, int c) const {
-    const Look& look = cells[at][c];
-    return look.ch == cell.text[0] && look.bg == cell.bg && (cell.blank || look.fg == cell.fg);
-  }
-};
 
 /// A row of the chart: a job name, a bar and a marker, blanks, and the job number at the
 /// end where asked.

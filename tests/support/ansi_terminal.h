@@ -1,7 +1,10 @@
-// The control sequences of a typical ANSI terminal, filled in by hand, for the tests and
-// benchmarks of the terminal stream.
+// The control sequences of a typical ANSI terminal, filled in by hand, and a small
+// emulator of such a terminal, for the tests, benchmark and fuzz target of the terminal
+// stream.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/terminal_stream.h"
@@ -63,3 +66,138 @@ inline TerminalSequences MovingSequences(int width, bool blanksTakeBackground) {
   }
   return seq;
 }
+
+/// A cell of one character in the colours given (terminal colour numbers, -1 for the
+/// terminal's own).
+inline StreamCell Text(char ch, int fg, int bg) {
+  StreamCell cell;
+  cell.text[0] = ch;
+  cell.fg = static_cast<int8_t>(fg);
+  cell.bg = static_cast<int8_t>(bg);
+  cell.blank = ch == ' ';
+  return cell;
+}
+
+/// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
+/// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
+/// the background in effect or the terminal's own, as asked.
+struct TestTerminal {
+  struct Look {
+    char ch = ' ';
+    int fg = -1;
+    int bg = -1;
+  };
+  Look cells[kScreenRows][kScreenCols + 20];
+  int width = kScreenCols;
+  bool blanksTakeBackground = true;
+  bool insertFillsOnlyMoved = false;  ///< as tmux does, the other cells put in keep their look
+  int row = 0;
+  int col = 0;
+  int fg = -1;
+  int bg = -1;
+
+  Look Blank() const { return Look{' ', fg, blanksTakeBackground ? bg : -1}; }
+
+  /// Takes `count` lines out at the cursor's row (those below moving up, blank lines
+  /// coming in at the bottom) or puts `count` blank lines in there (those below moving
+  /// down, the last falling off).
+  void MoveLines(int count, bool remove) {
+    Look* all = &cells[0][0];
+    constexpr int kLine = kScreenCols + 20;
+    count = std::min(count, kScreenRows - row);
+    if (remove) {
+      std::copy(all + (row + count) * kLine, all + kScreenRows * kLine, all + row * kLine);
+      std::fill(all + (kScreenRows - count) * kLine, all + kScreenRows * kLine, Blank());
+    } else {
+      std::copy_backward(all + row * kLine, all + (kScreenRows - count) * kLine,
+                         all + kScreenRows * kLine);
+      std::fill(all + row * kLine, all + (row + count) * kLine, Blank());
+    }
+  }
+
+  void Rendition(int number) {
+    if (number == 0) {
+      fg = bg = -1;
+    } else if (number >= 30 && number <= 37) {
+      fg = number - 30;
+    } else if (number >= 40 && number <= 47) {
+      bg = number - 40;
+    } else if (number >= 90 && number <= 97) {
+      fg = number - 90 + 8;
+    }
+  }
+
+  void Control(const std::string& parameters, char final) {
+    int first = parameters.empty() ? 1 : std::atoi(parameters.c_str());
+    size_t semicolon = parameters.find(';');
+    Look* line = cells[row];
+    if (final == 'H') {
+      row = first - 1;
+      col = std::atoi(parameters.c_str() + semicolon + 1) - 1;
+    } else if (final == 'G') {
+      col = first - 1;
+    } else if (final == 'C') {
+      col += first;
+    } else if (final == 'D') {
+      col -= first;
+    } else if (final == 'A') {
+      row -= first;
+    } else if (final == 'B') {
+      row += first;
+    } else if (final == 'M') {
+      MoveLines(first, true);
+    } else if (final == 'L') {
+      MoveLines(first, false);
+    } else if (final == 'P') {
+      std::copy(line + col + first, line + width, line + col);
+      std::fill(line + width - first, line + width, Blank());
+    } else if (final == '@') {
+      int moved = std::max(width - col - first, 0);
+      std::copy_backward(line + col, line + col + moved, line + width);
+      int filled = insertFillsOnlyMoved ? std::min(moved, first) : first;
+      std::fill(line + col, line + col + filled, Blank());
+    } else if (final == 'm') {
+      for (size_t at = 0; at <= parameters.size();) {
+        size_t end = std::min(parameters.find(';', at), parameters.size());
+        Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
+        at = end + 1;
+      }
+    }
+  }
+
+  void Play(const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\x1b') {
+        size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
+        at = end;
+      } else if (bytes[at] == '\b') {
+        --col;
+      } else if (bytes[at] == '\r') {
+        col = 0;
+      } else if (bytes[at] == '\n') {
+        ++row;
+      } else if (bytes[at] == '\x0e' || bytes[at] == '\x0f') {
+        // the character set: line drawing is not told apart here
+      } else {
+        cells[row][col] = Look{bytes[at], fg, bg};
+        col = std::min(col + 1, width - 1);
+      }
+    }
+  }
+
+  /// The terminal starts out showing the row as the stream knows it, in the pen given.
+  void Show(int at, const StreamCell* shown, int penFg, int penBg) {
+    for (int c = 0; c < width; ++c) {
+      cells[at][c] =
+          c < kScreenCols ? Look{shown[c].text[0], shown[c].fg, shown[c].bg} : Look{'?', 1, 1};
+    }
+    fg = penFg;
+    bg = penBg;
+  }
+
+  bool Shows(const StreamCell& cell, int at, int c) const {
+    const Look& look = cells[at][c];
+    return look.ch == cell.text[0] && look.bg == cell.bg && (cell.blank || look.fg == cell.fg);
+  }
+};
