@@ -5,8 +5,8 @@
 # after the Modify menu writes a couple of bytes per changed cell. Each figure is printed
 # as bytes per changed cell. The bytes are counted from the pane's output (tmux
 # pipe-pane); the changed cells by comparing the screen before and after each key,
-# characters and colours. Run in colour and in monochrome, on a project of 40 jobs
-# written by the helper next to ztk.
+# characters and colours. Run in colour and in monochrome, and in colour on a terminal
+# 100 columns wide, on a project of 40 jobs written by the helper next to ztk.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/tmux_session.bash"
@@ -82,7 +82,7 @@ check_repaint_agrees() {
 
 # run_in_mode y|n: one run of the program, answering the colour-monitor question so.
 run_in_mode() {
-  local start="$E2E_DIR/start-$1"
+  local start="$E2E_DIR/start-$1-$E2E_COLS"
   mkdir "$start"
   (cd "$start" && "$HELPER" project CHART.DAT 40) || e2e_fail "the helper wrote no project"
   e2e_start "$start" "$ZTK"
@@ -139,4 +139,9 @@ MODE=colour
 run_in_mode y
 MODE=monochrome
 run_in_mode n
+# A terminal wider than the screen leaves the cursor past the last column the program
+# draws; the moves from there must land where the stream takes them to land.
+MODE="colour, 100 columns"
+E2E_COLS=100
+run_in_mode y
 echo "PASS"
