@@ -1,11 +1,12 @@
 // Feeds bytes to the terminal stream as two screens, the one the terminal shows and the
-// one wanted: rows of text and bars in a few colours, the wanted rows partly moved
-// sideways, some rows moved up or down, cells changed here and there, on terminals that
-// say or do not say that blanks take the background, fill all or only some of the blanks
-// an insert puts in, are wider than the grid or cannot delete and insert. Whatever the
-// screens, what the stream sends, played on an emulated terminal, shows every cell as
-// wanted (but the one cell never written), and the stream's own record of the terminal
-// is the wanted screen.
+// one wanted: rows of text and bars in a few colours and video attributes, the wanted
+// rows partly moved sideways, some rows moved up or down, cells changed here and there,
+// on terminals that say or do not say that blanks take the background, fill all or only
+// some of the blanks an insert puts in, are wider than the grid, cannot delete and
+// insert, move only in normal video or only by absolute moves. Whatever the screens,
+// what the stream sends, played on an emulated terminal, never writes or moves outside
+// it, shows every cell as wanted (but the one cell never written), and the stream's own
+// record of the terminal is the wanted screen.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,12 +26,23 @@ struct Bytes {
   int Next() { return at < size ? data[at++] : 0; }
 };
 
-/// A cell of a few characters and colours, the terminal's own among them.
+/// A cell of a few characters, colours and video attributes, the terminal's own colours
+/// among them.
 StreamCell AnyCell(Bytes& in) {
-  static constexpr char kCharacters[] = " =>!Ox";
+  static constexpr char kCharacters[] = " =>!Oxq";
   int pick = in.Next();
   int colours = in.Next();
-  return Text(kCharacters[pick % 6], colours % 17 - 1, (colours / 17) % 9 - 1);
+  int video = in.Next();
+  StreamCell cell = Text(kCharacters[pick % 7], colours % 17 - 1, (colours / 17) % 9 - 1);
+  if (video >= 64) {
+    cell.bold = (video & 1) != 0;
+    cell.blink = (video & 2) != 0;
+    cell.reverse = (video & 4) != 0;
+    cell.underline = (video & 8) != 0;
+    cell.lineDrawing = (video & 16) != 0 && !cell.blank;
+    cell.blank = cell.blank && !cell.reverse && !cell.underline;
+  }
+  return cell;
 }
 
 /// A row as the screens have them: blank, a label and a bar, scattered cells, or the row
@@ -73,6 +85,26 @@ void MoveSideways(Bytes& in, StreamCell* row, int bg) {
   }
 }
 
+/// The terminal without its relative moves, line and character operations.
+TerminalSequences WithAbsoluteMovesOnly(const TerminalSequences& seq) {
+  TerminalSequences absolute;
+  std::copy(&seq.cursorTo[0][0], &seq.cursorTo[0][0] + kScreenRows * kScreenCols,
+            &absolute.cursorTo[0][0]);
+  std::copy(seq.foreground, seq.foreground + 16, absolute.foreground);
+  std::copy(seq.background, seq.background + 16, absolute.background);
+  absolute.resetVideo = seq.resetVideo;
+  absolute.bold = seq.bold;
+  absolute.blink = seq.blink;
+  absolute.reverse = seq.reverse;
+  absolute.underline = seq.underline;
+  absolute.lineDrawingOn = seq.lineDrawingOn;
+  absolute.lineDrawingOff = seq.lineDrawingOff;
+  absolute.moveNeedsPlainVideo = seq.moveNeedsPlainVideo;
+  absolute.blanksTakeBackground = seq.blanksTakeBackground;
+  absolute.width = seq.width;
+  return absolute;
+}
+
 void CheckStream(Bytes& in) {
   int flags = in.Next();
   bool declared = (flags & 1) != 0;
@@ -84,6 +116,10 @@ void CheckStream(Bytes& in) {
       (flags & 16) != 0 ? AnsiSequences() : MovingSequences(terminal.width, declared);
   seq.width = terminal.width;
   seq.blanksTakeBackground = declared;
+  seq.moveNeedsPlainVideo = terminal.movesInPlainVideoOnly = (flags & 64) != 0;
+  if ((flags & 128) != 0) {
+    seq = WithAbsoluteMovesOnly(seq);
+  }
   int bg = (flags & 32) != 0 ? -1 : 0;
 
   static StreamRows shown;
@@ -116,6 +152,7 @@ void CheckStream(Bytes& in) {
   constexpr int kSkipCol = kScreenCols - 1;
   AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, kSkipCol, out);
   terminal.Play(out);
+  Require(!terminal.strayed);
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       if (row == kScreenRows - 1 && col == kSkipCol) {

@@ -80,23 +80,35 @@ inline StreamCell Text(char ch, int fg, int bg) {
 
 /// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
 /// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
-/// the background in effect or the terminal's own, as asked.
+/// the background in effect or the terminal's own, as asked, and no video attribute.
+/// Anything sent that would write or move outside the terminal, or move the cursor with
+/// video attributes on where the terminal must not, marks it as strayed.
 struct TestTerminal {
+  // Video attributes, as bits.
+  static constexpr unsigned kBold = 1;
+  static constexpr unsigned kBlink = 2;
+  static constexpr unsigned kReverse = 4;
+  static constexpr unsigned kUnderline = 8;
+  static constexpr unsigned kLineDrawing = 16;
   struct Look {
     char ch = ' ';
     int fg = -1;
     int bg = -1;
+    unsigned video = 0;
   };
   Look cells[kScreenRows][kScreenCols + 20];
   int width = kScreenCols;
   bool blanksTakeBackground = true;
   bool insertFillsOnlyMoved = false;  ///< as tmux does, the other cells put in keep their look
+  bool movesInPlainVideoOnly = false;
+  bool strayed = false;
   int row = 0;
   int col = 0;
   int fg = -1;
   int bg = -1;
+  unsigned video = 0;
 
-  Look Blank() const { return Look{' ', fg, blanksTakeBackground ? bg : -1}; }
+  Look Blank() const { return Look{' ', fg, blanksTakeBackground ? bg : -1, 0}; }
 
   /// Takes `count` lines out at the cursor's row (those below moving up, blank lines
   /// coming in at the bottom) or puts `count` blank lines in there (those below moving
@@ -116,21 +128,50 @@ struct TestTerminal {
   }
 
   void Rendition(int number) {
+    unsigned lineDrawing = video & kLineDrawing;
     if (number == 0) {
       fg = bg = -1;
+      video = lineDrawing;
     } else if (number >= 30 && number <= 37) {
       fg = number - 30;
     } else if (number >= 40 && number <= 47) {
       bg = number - 40;
     } else if (number >= 90 && number <= 97) {
       fg = number - 90 + 8;
+    } else if (number >= 100 && number <= 107) {
+      bg = number - 100 + 8;
+    } else if (number == 1) {
+      video |= kBold;
+    } else if (number == 5) {
+      video |= kBlink;
+    } else if (number == 7) {
+      video |= kReverse;
+    } else if (number == 4) {
+      video |= kUnderline;
+    } else if (number == 24) {
+      video &= ~kUnderline;
+    }
+  }
+
+  bool Inside() const { return row >= 0 && row < kScreenRows && col >= 0 && col < width; }
+
+  void Moved() {
+    if ((movesInPlainVideoOnly && (video & ~kLineDrawing) != 0) || !Inside()) {
+      strayed = true;
     }
   }
 
   void Control(const std::string& parameters, char final) {
     int first = parameters.empty() ? 1 : std::atoi(parameters.c_str());
     size_t semicolon = parameters.find(';');
-    Look* line = cells[row];
+    if (final == 'm') {
+      for (size_t at = 0; at <= parameters.size();) {
+        size_t end = std::min(parameters.find(';', at), parameters.size());
+        Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
+        at = end + 1;
+      }
+      return;
+    }
     if (final == 'H') {
       row = first - 1;
       col = std::atoi(parameters.c_str() + semicolon + 1) - 1;
@@ -144,7 +185,18 @@ struct TestTerminal {
       row -= first;
     } else if (final == 'B') {
       row += first;
-    } else if (final == 'M') {
+    }
+    if (final == 'H' || final == 'G' || final == 'C' || final == 'D' || final == 'A' ||
+        final == 'B') {
+      Moved();
+      return;
+    }
+    if (!Inside()) {
+      strayed = true;
+      return;
+    }
+    Look* line = cells[row];
+    if (final == 'M') {
       MoveLines(first, true);
     } else if (final == 'L') {
       MoveLines(first, false);
@@ -156,31 +208,26 @@ struct TestTerminal {
       std::copy_backward(line + col, line + col + moved, line + width);
       int filled = insertFillsOnlyMoved ? std::min(moved, first) : first;
       std::fill(line + col, line + col + filled, Blank());
-    } else if (final == 'm') {
-      for (size_t at = 0; at <= parameters.size();) {
-        size_t end = std::min(parameters.find(';', at), parameters.size());
-        Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
-        at = end + 1;
-      }
     }
   }
 
   void Play(const std::string& bytes) {
     for (size_t at = 0; at < bytes.size(); ++at) {
-      if (bytes[at] == '\x1b') {
+      char byte = bytes[at];
+      if (byte == '\x1b') {
         size_t end = bytes.find_first_not_of("0123456789;", at + 2);
         Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
         at = end;
-      } else if (bytes[at] == '\b') {
-        --col;
-      } else if (bytes[at] == '\r') {
-        col = 0;
-      } else if (bytes[at] == '\n') {
-        ++row;
-      } else if (bytes[at] == '\x0e' || bytes[at] == '\x0f') {
-        // the character set: line drawing is not told apart here
+      } else if (byte == '\b' || byte == '\r' || byte == '\n') {
+        col = byte == '\b' ? col - 1 : byte == '\r' ? 0 : col;
+        row += byte == '\n' ? 1 : 0;
+        Moved();
+      } else if (byte == '\x0e' || byte == '\x0f') {
+        video = byte == '\x0e' ? video | kLineDrawing : video & ~kLineDrawing;
+      } else if (!Inside()) {
+        strayed = true;
       } else {
-        cells[row][col] = Look{bytes[at], fg, bg};
+        cells[row][col] = Look{byte, fg, bg, video};
         col = std::min(col + 1, width - 1);
       }
     }
@@ -189,15 +236,24 @@ struct TestTerminal {
   /// The terminal starts out showing the row as the stream knows it, in the pen given.
   void Show(int at, const StreamCell* shown, int penFg, int penBg) {
     for (int c = 0; c < width; ++c) {
-      cells[at][c] =
-          c < kScreenCols ? Look{shown[c].text[0], shown[c].fg, shown[c].bg} : Look{'?', 1, 1};
+      cells[at][c] = c < kScreenCols
+                         ? Look{shown[c].text[0], shown[c].fg, shown[c].bg, VideoOf(shown[c])}
+                         : Look{'?', 1, 1, 0};
     }
     fg = penFg;
     bg = penBg;
   }
 
+  static unsigned VideoOf(const StreamCell& cell) {
+    return (cell.bold ? kBold : 0U) | (cell.blink ? kBlink : 0U) | (cell.reverse ? kReverse : 0U) |
+           (cell.underline ? kUnderline : 0U) | (cell.lineDrawing ? kLineDrawing : 0U);
+  }
+
+  /// The cell looks as wanted: a blank shows only its background, reverse and underline.
   bool Shows(const StreamCell& cell, int at, int c) const {
     const Look& look = cells[at][c];
-    return look.ch == cell.text[0] && look.bg == cell.bg && (cell.blank || look.fg == cell.fg);
+    unsigned seen = cell.blank ? kReverse | kUnderline : ~0U;
+    return look.ch == cell.text[0] && look.bg == cell.bg &&
+           (look.video & seen) == (VideoOf(cell) & seen) && (cell.blank || look.fg == cell.fg);
   }
 };
