@@ -390,6 +390,7 @@ void ChooseCharacterShifts(TerminalSequences& seq) {
     seq.insertChars[count] = Sequence("ich", count);
   }
   seq.blanksTakeBackground = HasFlag("bce");
+  seq.lastColumnKeepsRow = !HasFlag("am") || HasFlag("xenl");
 }
 
 TerminalSequences ChooseSequences(ColourDepth depth) {

@@ -100,6 +100,12 @@ std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& curso
       vertical.size() + horizontal.size() < best.size()) {
     best = vertical + horizontal;
   }
+  // Where only the row is known, a carriage return finds the first column.
+  if (!cursor.known && cursor.rowKnown && !seq.carriageReturn.empty() &&
+      AlongColumn(seq, cursor.row, row, vertical) && AlongRow(seq, 0, col, horizontal) &&
+      seq.carriageReturn.size() + vertical.size() + horizontal.size() < best.size()) {
+    best = seq.carriageReturn + vertical + horizontal;
+  }
   return best;
 }
 
@@ -153,6 +159,7 @@ void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curs
   }
   if (++cursor.col >= seq.width) {
     cursor.known = false;  // the terminal may be waiting to wrap
+    cursor.rowKnown = seq.lastColumnKeepsRow;
   }
 }
 

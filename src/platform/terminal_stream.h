@@ -49,8 +49,11 @@ struct TerminalSequences {
   std::string insertChar1;
   std::string insertChars[kScreenCols];
   bool blanksTakeBackground = false;  ///< blanks put in take the background in effect
-  int width = kScreenCols;            ///< the terminal's columns
-  int height = kScreenRows;           ///< the terminal's rows
+  /// Once its last column is written the cursor stays on the row (the terminal waits to
+  /// wrap, or does not wrap), where a carriage return finds it.
+  bool lastColumnKeepsRow = false;
+  int width = kScreenCols;   ///< the terminal's columns
+  int height = kScreenRows;  ///< the terminal's rows
 };
 
 /// How one terminal cell looks: its character in the terminal's encoding and its video.
@@ -89,11 +92,13 @@ struct StreamPen {
 };
 
 /// The terminal cursor; unknown after the last column is written (the terminal may wait
-/// to wrap) or anything else wrote to the terminal.
+/// to wrap) or anything else wrote to the terminal. Just after the last column is written
+/// its row may still be known.
 struct StreamCursor {
   bool known = false;
   int row = 0;
   int col = 0;
+  bool rowKnown = false;  ///< while not known: the cursor is somewhere on `row`
 };
 
 /// Sends what changes the pen to draw the cell; for a blank the pen's foreground, bold

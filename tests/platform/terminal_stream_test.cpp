@@ -214,6 +214,20 @@ TEST(TerminalStream, TheLastColumnLeavesTheCursorUnknownAndTheSkippedCellAlone) 
   AppendRow(seq, pen, cursor, 5, wanted, shown, -1, out);
   EXPECT_EQ(out, "z");
   EXPECT_FALSE(cursor.known);  // the terminal may be waiting to wrap
+  // Still on its row, where a carriage return finds the first column; a terminal that
+  // wraps at once has left it.
+  StreamCursor past = cursor;
+  out.clear();
+  AppendMove(seq, past, 6, 0, out);
+  EXPECT_EQ(out, "\r\n");
+  seq.lastColumnKeepsRow = false;
+  cursor = StreamCursor{true, 5, 78};
+  RowWith(shown, 0, "", 7);
+  out.clear();
+  AppendRow(seq, pen, cursor, 5, wanted, shown, -1, out);
+  out.clear();
+  AppendMove(seq, cursor, 6, 0, out);
+  EXPECT_EQ(out, Csi("7;1H"));
 }
 
 TEST(TerminalStream, MovesLinesWhenABlockStandsOneRowHigherOrLower) {

@@ -52,6 +52,7 @@ inline TerminalSequences AnsiSequences() {
   seq.cursorUp1 = Csi("A");
   seq.deleteLine1 = Csi("M");
   seq.insertLine1 = Csi("L");
+  seq.lastColumnKeepsRow = true;  // as TestTerminal does
   return seq;
 }
 
