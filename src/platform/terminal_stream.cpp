@@ -278,23 +278,28 @@ int Saving(const RowsToDraw& draw, const LineShift& move) {
   return saving;
 }
 
+/// A key of how a cell looks: cells that look the same have the same key, others not.
+uint64_t CellKey(const StreamCell& cell) {
+  uint64_t key = 0;
+  for (int i = 0; i < 4; ++i) {
+    key = key << 8 | static_cast<uint8_t>(cell.text[i]);
+  }
+  key = key << 3 | cell.length;
+  key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
+  key = key << 5 | static_cast<uint8_t>(cell.bg + 1);
+  if (!cell.blank) {
+    key = key << 7 | static_cast<uint8_t>(cell.fg + 1) << 2 | cell.bold << 1 | cell.blink;
+  } else {
+    key <<= 7;
+  }
+  return key;
+}
+
 /// A key of how a row looks: rows that look the same have the same key.
 uint64_t RowKey(const StreamCell* row) {
   uint64_t key = 14695981039346656037ULL;
-  auto mix = [&key](int value) {
-    key = (key ^ static_cast<uint64_t>(value & 0xFF)) * 1099511628211ULL;
-  };
   for (int col = 0; col < kScreenCols; ++col) {
-    const StreamCell& cell = row[col];
-    for (int i = 0; i < cell.length; ++i) {
-      mix(cell.text[i]);
-    }
-    mix(cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
-    mix(cell.bg);
-    if (!cell.blank) {
-      mix(cell.fg);
-      mix(cell.bold | cell.blink << 1);
-    }
+    key = (key ^ CellKey(row[col])) * 1099511628211ULL;
   }
   return key;
 }
@@ -559,23 +564,6 @@ constexpr int kPartEnds = 3;
 /// The ways of counting the blanks a move puts in: only those known, or any.
 constexpr int kBlankCountings = 2;
 
-/// A key of how a cell looks: cells that look the same have the same key, others not.
-uint64_t CellKey(const StreamCell& cell) {
-  uint64_t key = 0;
-  for (int i = 0; i < 4; ++i) {
-    key = key << 8 | static_cast<uint8_t>(cell.text[i]);
-  }
-  key = key << 3 | cell.length;
-  key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
-  key = key << 5 | static_cast<uint8_t>(cell.bg + 1);
-  if (!cell.blank) {
-    key = key << 7 | static_cast<uint8_t>(cell.fg + 1) << 2 | cell.bold << 1 | cell.blink;
-  } else {
-    key <<= 7;
-  }
-  return key;
-}
-
 /// What the search for the best sideways moves of a row needs of it, worked out once:
 /// the keys of its cells as wanted and as shown, and counts of cells left of each column.
 struct PartSearch {
@@ -739,7 +727,8 @@ constexpr int kShiftCandidates = 24;
 int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
                     int skipCol, CharShift* moves) {
   int count = 0;
-  if (skipCol >= 0 || seq.width < kScreenCols) {
+  if (skipCol >= 0 || seq.width < kScreenCols ||
+      (!CanShiftChars(seq, -1) && !CanShiftChars(seq, 1))) {
     return 0;
   }
   PartSearch search(seq, wanted, shown);
@@ -1126,9 +1115,15 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
       AppendShift(seq, pen, cursor, move, shown, out);
     }
   }
-  // Row by row, or in passes over the rows; the shorter is sent.
   ScreenShifts shifts;
   FindScreenShifts(seq, wanted, shown, rows, skipCol, shifts);
+  if (std::all_of(shifts.counts, shifts.counts + rows, [](int count) { return count == 0; })) {
+    for (int row = 0; row < rows; ++row) {
+      AppendRow(seq, pen, cursor, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol), out);
+    }
+    return;
+  }
+  // Row by row, or in passes over the rows; the shorter is sent.
   ScreenTrial byRow;
   ScreenTrial inPasses;
   for (ScreenTrial* trial : {&byRow, &inPasses}) {
