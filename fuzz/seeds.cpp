@@ -97,22 +97,27 @@ const TextSeed kTextSeeds[] = {
     {"skill_level_fuzz", "POINT.TXT", ".5"},
     {"skill_level_fuzz", "TWOPOINT.TXT", "1.2.3"},
     // Screens of chart rows moved three columns sideways: on a terminal whose blanks take
-    // the background, moved the other way where they do not, with some rows moved down
-    // too where inserts fill only the cells they move, and on a wider terminal.
+    // the background, moved the other way where they do not (also where the cursor may
+    // not move in insert mode), with some rows moved down too where inserts fill only the
+    // cells they move, and on a wider terminal.
     {"stream_fuzz", "LEFT.TXT",
-     "A1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "A01%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
      "41:41441>41641%44Ad#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
      "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
     {"stream_fuzz", "RIGHT.TXT",
-     "@1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "@01%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "41:41441>41641%44Ad)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)"
+     "a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;"},
+    {"stream_fuzz", "STAYPUT.TXT",
+     "@21%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
      "41:41441>41641%44Ad)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)"
      "a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;d)a;"},
     {"stream_fuzz", "PARTFILL.TXT",
-     "E1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "E01%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
      "41:41441>41641%46Jd#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
      "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
     {"stream_fuzz", "WIDE.TXT",
-     "H1%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
+     "H01%41041<41241A41841,41F41:41441>41641%41041<41241A41841,41F"
      "41:41441>41641%44Ad#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#"
      "a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;d#a;"},
 };

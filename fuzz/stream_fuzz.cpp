@@ -3,9 +3,10 @@
 // rows partly moved sideways, some rows moved up or down, cells changed here and there,
 // on terminals that say or do not say that blanks take the background, fill all or only
 // some of the blanks an insert puts in, are wider than the grid, cannot delete and
-// insert, move only in normal video or only by absolute moves. Whatever the screens,
-// what the stream sends, played on an emulated terminal, never writes or moves outside
-// it, shows every cell as wanted (but the one cell never written), and the stream's own
+// insert, have an insert mode the cursor moves in or not, move only in normal video or
+// only by absolute moves. Whatever the screens, what the stream sends, played on an
+// emulated terminal, never writes or moves outside it and leaves it out of insert mode,
+// shows every cell as wanted (but the one cell never written), and the stream's own
 // record of the terminal is the wanted screen.
 #include <cstdint>
 #include <cstring>
@@ -107,6 +108,7 @@ TerminalSequences WithAbsoluteMovesOnly(const TerminalSequences& seq) {
 
 void CheckStream(Bytes& in) {
   int flags = in.Next();
+  int insertMode = in.Next() % 3;  // moving in it, none, or not moving in it
   bool declared = (flags & 1) != 0;
   TestTerminal terminal;
   terminal.blanksTakeBackground = declared || (flags & 2) != 0;
@@ -117,6 +119,11 @@ void CheckStream(Bytes& in) {
   seq.width = terminal.width;
   seq.blanksTakeBackground = declared;
   seq.moveNeedsPlainVideo = terminal.movesInPlainVideoOnly = (flags & 64) != 0;
+  if (insertMode == 1) {
+    seq.insertModeOn.clear();
+    seq.insertModeOff.clear();
+  }
+  seq.movesInInsertMode = terminal.movesInInsertMode = insertMode != 2;
   if ((flags & 128) != 0) {
     seq = WithAbsoluteMovesOnly(seq);
   }
@@ -152,7 +159,7 @@ void CheckStream(Bytes& in) {
   constexpr int kSkipCol = kScreenCols - 1;
   AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, kSkipCol, out);
   terminal.Play(out);
-  Require(!terminal.strayed);
+  Require(!terminal.strayed && !terminal.insertMode);
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       if (row == kScreenRows - 1 && col == kSkipCol) {

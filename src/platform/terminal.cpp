@@ -389,6 +389,9 @@ void ChooseCharacterShifts(TerminalSequences& seq) {
   for (int count = 1; count < kScreenCols; ++count) {
     seq.insertChars[count] = Sequence("ich", count);
   }
+  seq.insertModeOn = Sequence("smir");
+  seq.insertModeOff = Sequence("rmir");
+  seq.movesInInsertMode = HasFlag("mir");
   seq.blanksTakeBackground = HasFlag("bce");
   seq.lastColumnKeepsRow = !HasFlag("am") || HasFlag("xenl");
 }

@@ -556,6 +556,65 @@ void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
   AppendMoveOperation(seq, pen, cursor, row, move, second, shown, out);
 }
 
+/// The terminal has an insert mode and moves the cursor while it is on.
+bool HasInsertMode(const TerminalSequences& seq) {
+  return seq.movesInInsertMode && !seq.insertModeOn.empty() && !seq.insertModeOff.empty();
+}
+
+/// The cells a character insert makes room for may be written in insert mode instead,
+/// the rest of the row moving right as the insert moves it: the terminal has the mode,
+/// and the cells end before its last column, where writing may wrap.
+bool InsertModeFits(const TerminalSequences& seq, const CharOperation& operation) {
+  return HasInsertMode(seq) && operation.count > 0 && !operation.remove &&
+         operation.col + operation.count < seq.width;
+}
+
+void SetInsertMode(const TerminalSequences& seq, bool& on, bool wanted, std::string& out) {
+  if (on != wanted) {
+    out += wanted ? seq.insertModeOn : seq.insertModeOff;
+    on = wanted;
+  }
+}
+
+/// Writes the wanted cells from `col` on, `count` of them, with insert mode on: the cells
+/// that stood there move right, the last ones falling off, and `shown` then holds what
+/// the terminal shows.
+void AppendInsertedCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, const StreamCell* wanted, StreamCell* shown, int col, int count,
+                         std::string& out) {
+  MoveInPlainVideo(seq, pen, cursor, row, col, out);
+  std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
+  for (int at = col; at < col + count; ++at) {
+    AppendCell(seq, pen, cursor, wanted[at], shown[at], out);
+  }
+}
+
+/// Whether some of the blanks a character insert brings in may show as wanted, so that it
+/// may cost less than writing its cells in insert mode: where blanks take the background
+/// in effect, or where a blank in the terminal's own colours is wanted among them.
+bool BlanksMayServe(const TerminalSequences& seq, const StreamCell* wanted,
+                    const CharOperation& operation) {
+  return seq.blanksTakeBackground ||
+         std::any_of(wanted + operation.col, wanted + operation.col + operation.count,
+                     [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
+}
+
+/// Sends the second operation of a row's sideways move and the cells it brings in: a
+/// character insert followed by those of them not yet as wanted, or, `inInsertMode` (which
+/// is then on), the cells written in insert mode.
+void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                           int row, const CharShift& move, const CharOperation& operation,
+                           const StreamCell* wanted, StreamCell* shown, bool inInsertMode,
+                           std::string& out) {
+  if (inInsertMode) {
+    AppendInsertedCells(seq, pen, cursor, row, wanted, shown, operation.col, operation.count, out);
+    return;
+  }
+  AppendMoveOperation(seq, pen, cursor, row, move, operation, shown, out);
+  AppendCells(seq, pen, cursor, row, wanted, shown, -1, operation.col,
+              operation.col + operation.count, out);
+}
+
 /// Which part of a row a sideways move takes among those that match as many cells: one
 /// reaching the end of the row, the one ending nearest, or the one reaching furthest
 /// (which rows alike tend to share, so that their moves stand in one column).
@@ -793,11 +852,13 @@ size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row
 }
 
 /// One way a row may be brought up to date in passes: as it stands, or with a sideways
-/// move, and what that costs apart from reaching its operations.
+/// move (its second operation sent in insert mode or not), and what that costs apart from
+/// reaching its operations.
 struct PassChoice {
   bool moved = false;
   CharShift move;
   CharOperation operations[2];
+  bool inInsertMode = false;
   size_t cost = 0;
 };
 
@@ -808,57 +869,22 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
                 const PassChoice& choice) {
   StreamPen trialPen = pen;
-  StreamCursor trialCursor;
   StreamCell trialShown[kScreenCols];
   std::copy(shown, shown + kScreenCols, trialShown);
   std::string bytes;
-  for (const CharOperation& operation : choice.operations) {
-    trialCursor = StreamCursor{true, row, operation.col};
-    AppendMoveOperation(seq, trialPen, trialCursor, row, choice.move, operation, trialShown, bytes);
-  }
+  const CharOperation& first = choice.operations[0];
   const CharOperation& second = choice.operations[1];
+  StreamCursor trialCursor{true, row, first.col};
+  AppendMoveOperation(seq, trialPen, trialCursor, row, choice.move, first, trialShown, bytes);
   size_t stepBack = 0;
   if (second.count > 0) {
-    AppendCells(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, second.col,
-                second.col + second.count, bytes);
+    trialCursor = StreamCursor{true, row, second.col};
+    AppendSecondOperation(seq, trialPen, trialCursor, row, choice.move, second, wanted, trialShown,
+                          choice.inInsertMode, bytes);
     stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
                                  : kLongestStepBack;
   }
   return bytes.size() + stepBack + RemainingCost(seq, trialPen, row, wanted, trialShown, skipCol);
-}
-
-/// The moves most often worth trying on the rows that each row tries as well.
-constexpr int kCommonShifts = 4;
-
-/// The ways a row may be brought up to date in passes: as it stands, each sideways move
-/// worth trying on it, and the moves most often worth trying on the rows, since moving
-/// rows alike keeps a pass in one column.
-int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
-                const StreamCell* wanted, const StreamCell* shown, int skipCol,
-                const CharShift* ownMoves, int own, const CharShift* common, int commonCount,
-                PassChoice* choices) {
-  choices[0] = PassChoice{};
-  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
-  if (choices[0].cost == 0) {
-    return 1;
-  }
-  CharShift moves[kShiftCandidates + kCommonShifts];
-  std::copy(ownMoves, ownMoves + own, moves);
-  int count = own;
-  for (int i = 0; own > 0 && i < commonCount; ++i) {
-    if (std::none_of(moves, moves + own,
-                     [&](const CharShift& move) { return SameShift(move, common[i]); })) {
-      moves[count++] = common[i];
-    }
-  }
-  for (int i = 0; i < count; ++i) {
-    PassChoice& choice = choices[i + 1];
-    choice.moved = true;
-    choice.move = moves[i];
-    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
-    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
-  }
-  return count + 1;
 }
 
 /// The sideways moves worth trying on each row of the screen, found once for both ways
@@ -878,20 +904,51 @@ void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
   }
 }
 
-/// The sideways moves worth trying on most rows, the most often first; returns how many.
-int CommonShifts(const ScreenShifts& shifts, int rows, CharShift* common) {
+/// What moves of different rows are counted as alike by: the whole move, the shift and
+/// where the part starts, or the shift and where it ends.
+enum class Likeness { whole, start, end };
+constexpr int kLikenesses = 3;
+
+bool Alike(const CharShift& a, const CharShift& b, Likeness likeness) {
+  switch (likeness) {
+    case Likeness::whole:
+      return SameShift(a, b);
+    case Likeness::start:
+      return a.shift == b.shift && a.col == b.col;
+    case Likeness::end:
+      return a.shift == b.shift && a.end == b.end;
+  }
+  return false;
+}
+
+/// Of each likeness, the most moves worth trying on several rows that every row tries.
+constexpr int kCommonShifts = 4;
+
+/// The moves worth trying on several rows, by likeness, the most rows first.
+struct CommonMoves {
+  CharShift moves[kLikenesses][kCommonShifts];
+  int counts[kLikenesses] = {};
+};
+
+/// The moves worth trying on several rows, alike as asked, the most rows first; each row
+/// counts once for each move of its own it has alike.
+int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShift* common) {
   CharShift seen[kScreenRows * kShiftCandidates];
   int times[kScreenRows * kShiftCandidates] = {};
   int distinct = 0;
   for (int row = 0; row < rows; ++row) {
+    const CharShift* own = shifts.moves[row];
     for (int i = 0; i < shifts.counts[row]; ++i) {
-      const CharShift& move = shifts.moves[row][i];
+      if (std::any_of(own, own + i,
+                      [&](const CharShift& earlier) { return Alike(earlier, own[i], likeness); })) {
+        continue;
+      }
       int at = 0;
-      while (at < distinct && !SameShift(seen[at], move)) {
+      while (at < distinct && !Alike(seen[at], own[i], likeness)) {
         ++at;
       }
       distinct = std::max(distinct, at + 1);
-      seen[at] = move;
+      seen[at] = own[i];
       ++times[at];
     }
   }
@@ -907,8 +964,100 @@ int CommonShifts(const ScreenShifts& shifts, int rows, CharShift* common) {
   return found;
 }
 
+void FindCommonMoves(const ScreenShifts& shifts, int rows, CommonMoves& common) {
+  for (Likeness likeness : {Likeness::whole, Likeness::start, Likeness::end}) {
+    int kind = static_cast<int>(likeness);
+    common.counts[kind] = MostCommon(shifts, rows, likeness, common.moves[kind]);
+  }
+}
+
+/// The most sideways moves a row tries in passes: its own, the common ones, and its own
+/// with the start or the end of the part of a common one.
+constexpr int kPassMoves = kShiftCandidates * 3;
+
+/// Adds a move to those a row tries, unless it is there already or they are full.
+void AddPassMove(CharShift* moves, int& count, const CharShift& move) {
+  bool seen = std::any_of(moves, moves + count,
+                          [&](const CharShift& other) { return SameShift(other, move); });
+  if (!seen && count < kPassMoves) {
+    moves[count++] = move;
+  }
+}
+
+/// The part from `col` up to `end` leaves cells to move by the shift.
+bool LeavesCellsToMove(const CharShift& move) {
+  return move.col >= 0 && move.col + std::abs(move.shift) < move.end;
+}
+
+/// The sideways moves a row tries in passes: its own, the moves worth trying on several
+/// rows, and its own with the start or the end of the part where several rows have it,
+/// since moving rows alike keeps a pass in one column. Returns how many.
+int PassMoves(const CharShift* own, int ownCount, const CommonMoves& common, CharShift* moves) {
+  std::copy(own, own + ownCount, moves);
+  int count = ownCount;
+  if (ownCount == 0) {
+    return 0;
+  }
+  const int whole = static_cast<int>(Likeness::whole);
+  for (int i = 0; i < common.counts[whole]; ++i) {
+    AddPassMove(moves, count, common.moves[whole][i]);
+  }
+  for (Likeness likeness : {Likeness::start, Likeness::end}) {
+    int kind = static_cast<int>(likeness);
+    for (int i = 0; i < common.counts[kind]; ++i) {
+      const CharShift& shared = common.moves[kind][i];
+      for (int j = 0; j < ownCount; ++j) {
+        CharShift move = own[j];
+        if (move.shift != shared.shift) {
+          continue;
+        }
+        if (likeness == Likeness::start) {
+          move.col = shared.col;
+        } else {
+          move.end = shared.end;
+        }
+        if (LeavesCellsToMove(move)) {
+          AddPassMove(moves, count, move);
+        }
+      }
+    }
+  }
+  return count;
+}
+
+/// The ways a row may be brought up to date in passes: as it stands, or with each of
+/// the sideways moves it tries in passes.
+int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const CharShift* ownMoves, int own, const CommonMoves& common,
+                PassChoice* choices) {
+  choices[0] = PassChoice{};
+  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+  if (choices[0].cost == 0) {
+    return 1;
+  }
+  CharShift moves[kPassMoves];
+  int count = PassMoves(ownMoves, own, common, moves);
+  for (int i = 0; i < count; ++i) {
+    PassChoice& choice = choices[i + 1];
+    choice.moved = true;
+    choice.move = moves[i];
+    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
+    const CharOperation& second = choice.operations[1];
+    choice.inInsertMode = InsertModeFits(seq, second);
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
+    if (choice.inInsertMode && BlanksMayServe(seq, wanted, second)) {
+      PassChoice withInsert = choice;
+      withInsert.inInsertMode = false;
+      withInsert.cost = PassCost(seq, pen, row, wanted, shown, skipCol, withInsert);
+      choice = withInsert.cost < choice.cost ? withInsert : choice;
+    }
+  }
+  return count + 1;
+}
+
 /// The most ways a row may be brought up to date in passes.
-constexpr int kPassChoices = kShiftCandidates + kCommonShifts + 1;
+constexpr int kPassChoices = kPassMoves + 1;
 
 /// The cheapest moves along a row, by the columns from and to, worked out when first asked.
 struct AlongRowCosts {
@@ -948,20 +1097,19 @@ size_t PassSteps(const TerminalSequences& seq, AlongRowCosts& along, const PassC
 /// found row by row for each way the row may take, keeping the cheapest way there.
 void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const StreamRows& wanted,
                      const StreamRows& shown, int rows, int skipCol, const ScreenShifts& shifts,
-                     bool* moved, CharShift* moves) {
+                     PassChoice* chosen) {
   PassChoice choices[kScreenRows][kPassChoices];
   int counts[kScreenRows] = {};
   size_t total[kScreenRows][kPassChoices] = {};
   int from[kScreenRows][kPassChoices] = {};  // the way the row above took on the way here
   const PassChoice* last[kScreenRows][kPassChoices] = {};  // the move last made on the way
   AlongRowCosts along;
-  CharShift common[kCommonShifts];
-  int commonCount = CommonShifts(shifts, rows, common);
+  CommonMoves common;
+  FindCommonMoves(shifts, rows, common);
   for (int row = 0; row < rows; ++row) {
     int aboveCount = row > 0 ? counts[row - 1] : 0;
-    counts[row] =
-        PassChoices(seq, pen, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol),
-                    shifts.moves[row], shifts.counts[row], common, commonCount, choices[row]);
+    counts[row] = PassChoices(seq, pen, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol),
+                              shifts.moves[row], shifts.counts[row], common, choices[row]);
     for (int i = 0; i < counts[row]; ++i) {
       const PassChoice& choice = choices[row][i];
       total[row][i] = SIZE_MAX;
@@ -984,37 +1132,37 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
     way = total[rows - 1][i] < total[rows - 1][way] ? i : way;
   }
   for (int row = rows - 1; row >= 0; --row) {
-    moved[row] = choices[row][way].moved;
-    moves[row] = choices[row][way].move;
+    chosen[row] = choices[row][way];
     way = from[row][way];
   }
 }
 
 /// Brings the rows up to date in passes from the top down: first the first operation of
 /// every row's sideways move, so that a line feed reaches the next where they stand in
-/// one column, then the second operations, each followed by the cells it brings in, then
-/// what still differs, row by row.
+/// one column, then the second operations, each with the cells it brings in (insert mode
+/// turned on and off as the rows want it), then what still differs, row by row.
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
                         const ScreenShifts& shifts, std::string& out) {
-  CharShift moves[kScreenRows];
-  bool moved[kScreenRows] = {};
-  ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, moved, moves);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int row = 0; row < rows; ++row) {
-      if (!moved[row]) {
-        continue;
-      }
-      CharOperation operations[2];
-      CharOperations(moves[row], operations[0], operations[1]);
-      AppendMoveOperation(seq, pen, cursor, row, moves[row], operations[pass], shown[row], out);
-      if (pass == 1) {
-        const CharOperation& second = operations[1];
-        AppendCells(seq, pen, cursor, row, wanted[row], shown[row], -1, second.col,
-                    second.col + second.count, out);
-      }
+  PassChoice chosen[kScreenRows];
+  ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, chosen);
+  for (int row = 0; row < rows; ++row) {
+    if (chosen[row].moved) {
+      AppendMoveOperation(seq, pen, cursor, row, chosen[row].move, chosen[row].operations[0],
+                          shown[row], out);
     }
   }
+  bool insertMode = false;
+  for (int row = 0; row < rows; ++row) {
+    const PassChoice& choice = chosen[row];
+    if (!choice.moved || choice.operations[1].count == 0) {
+      continue;
+    }
+    SetInsertMode(seq, insertMode, choice.inInsertMode, out);
+    AppendSecondOperation(seq, pen, cursor, row, choice.move, choice.operations[1], wanted[row],
+                          shown[row], choice.inInsertMode, out);
+  }
+  SetInsertMode(seq, insertMode, false, out);
   for (int row = 0; row < rows; ++row) {
     AppendRow(seq, pen, cursor, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol), out);
   }

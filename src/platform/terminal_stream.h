@@ -49,6 +49,11 @@ struct TerminalSequences {
   std::string insertChar1;
   std::string insertChars[kScreenCols];
   bool blanksTakeBackground = false;  ///< blanks put in take the background in effect
+  // Insert mode: while it is on, each character written is put in where the cursor is,
+  // the rest of the row moving right.
+  std::string insertModeOn;
+  std::string insertModeOff;
+  bool movesInInsertMode = false;  ///< the cursor may be moved while insert mode is on
   /// Once its last column is written the cursor stays on the row (the terminal waits to
   /// wrap, or does not wrap), where a carriage return finds it.
   bool lastColumnKeepsRow = false;
@@ -117,7 +122,8 @@ using StreamRows = StreamCell[kScreenRows][kScreenCols];
 /// than on the terminal, the terminal's lines are moved first, then the rows are brought
 /// up to date the cheaper of two ways: each row in turn (AppendRowShifted), or in passes
 /// down the screen, first the character deletes and inserts that move parts of rows
-/// sideways, column by column, then what still differs. `rows` is the number of terminal
+/// sideways, column by column (the cells an insert makes room for written in insert mode
+/// where that is shorter), then what still differs. `rows` is the number of terminal
 /// rows in use; cells of the bottom row at skipCol (or -1) are never written.
 void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                   const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,

@@ -391,16 +391,21 @@ TEST(TerminalStream, DrawsTheRowAsItStandsWhereNothingMovesItSideways) {
 }
 
 TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
+  enum InsertMode { kMovesIn, kNone, kStaysPut };  // what insert mode the terminal has
   struct Case {
     int shift;
     int bg;
     bool declaredBackground;
     bool fillsBackground;
     int width;
+    InsertMode insertMode = kMovesIn;
   } cases[] = {
-      {-3, 0, true, true, 80},  {3, 0, true, true, 80},     {-3, 0, false, false, 80},
-      {3, 0, false, true, 80},  {-3, -1, false, false, 80}, {3, -1, false, false, 100},
-      {-3, 0, true, true, 100}, {-2, 0, false, false, 100},
+      {-3, 0, true, true, 80},          {3, 0, true, true, 80},
+      {-3, 0, false, false, 80},        {3, 0, false, true, 80},
+      {-3, -1, false, false, 80},       {3, -1, false, false, 100},
+      {-3, 0, true, true, 100},         {-2, 0, false, false, 100},
+      {-3, 0, false, false, 80, kNone}, {-3, 0, false, false, 80, kStaysPut},
+      {3, 0, false, true, 100, kNone},  {3, 0, false, true, 100, kStaysPut},
   };
   for (const Case& c : cases) {
     TerminalSequences seq = MovingSequences(c.width, c.declaredBackground);
@@ -409,6 +414,11 @@ TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
     TestTerminal terminal;
     terminal.width = c.width;
     terminal.blanksTakeBackground = c.fillsBackground;
+    if (c.insertMode == kNone) {
+      seq.insertModeOn.clear();
+      seq.insertModeOff.clear();
+    }
+    seq.movesInInsertMode = terminal.movesInInsertMode = c.insertMode != kStaysPut;
     constexpr int kChartRows = 18;
     for (int row = 0; row < kScreenRows; ++row) {
       std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, c.bg));
@@ -424,11 +434,18 @@ TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
     StreamCursor cursor{true, 23, 0};
     std::string out;
     AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, 79, out);
-    SCOPED_TRACE(testing::Message() << "shift " << c.shift << " on " << c.bg << ", width "
-                                    << c.width << ": " << out.size() << " bytes " << out);
+    SCOPED_TRACE(testing::Message()
+                 << "shift " << c.shift << " on " << c.bg << ", width " << c.width
+                 << ", insert mode " << c.insertMode << ": " << out.size() << " bytes " << out);
     terminal.row = 23;
     terminal.col = 0;
     terminal.Play(out);
+    EXPECT_FALSE(terminal.strayed);
+    EXPECT_FALSE(terminal.insertMode);
+    // Where the blanks an insert brings in are not known, the cells it makes room for
+    // are written in insert mode, if the cursor may move in it.
+    bool blanksKnown = c.declaredBackground || c.bg < 0;
+    EXPECT_EQ(out.find(Csi("4h")) != std::string::npos, !blanksKnown && c.insertMode == kMovesIn);
     for (int row = 0; row < kScreenRows; ++row) {
       for (int col = 0; col < kScreenCols; ++col) {
         EXPECT_TRUE(LooksSame(shown[row][col], wanted[row][col])) << row << "," << col;

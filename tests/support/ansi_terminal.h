@@ -56,11 +56,15 @@ inline TerminalSequences AnsiSequences() {
   return seq;
 }
 
-/// AnsiSequences with character deletes and inserts, for a terminal as wide as given.
+/// AnsiSequences with character deletes and inserts and an insert mode the cursor moves
+/// in, for a terminal as wide as given.
 inline TerminalSequences MovingSequences(int width, bool blanksTakeBackground) {
   TerminalSequences seq = AnsiSequences();
   seq.width = width;
   seq.blanksTakeBackground = blanksTakeBackground;
+  seq.insertModeOn = Csi("4h");
+  seq.insertModeOff = Csi("4l");
+  seq.movesInInsertMode = true;
   for (int count = 1; count < kScreenCols; ++count) {
     seq.deleteChars[count] = Csi(std::to_string(count) + "P");
     seq.insertChars[count] = Csi(std::to_string(count) + "@");
@@ -81,9 +85,10 @@ inline StreamCell Text(char ch, int fg, int bg) {
 
 /// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
 /// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
-/// the background in effect or the terminal's own, as asked, and no video attribute.
-/// Anything sent that would write or move outside the terminal, or move the cursor with
-/// video attributes on where the terminal must not, marks it as strayed.
+/// the background in effect or the terminal's own, as asked, and no video attribute; in
+/// insert mode each character written moves the rest of its row right. Anything sent
+/// that would write or move outside the terminal, or move the cursor with video
+/// attributes on, or in insert mode, where the terminal must not, marks it as strayed.
 struct TestTerminal {
   // Video attributes, as bits.
   static constexpr unsigned kBold = 1;
@@ -102,6 +107,8 @@ struct TestTerminal {
   bool blanksTakeBackground = true;
   bool insertFillsOnlyMoved = false;  ///< as tmux does, the other cells put in keep their look
   bool movesInPlainVideoOnly = false;
+  bool movesInInsertMode = true;
+  bool insertMode = false;
   bool strayed = false;
   int row = 0;
   int col = 0;
@@ -157,7 +164,8 @@ struct TestTerminal {
   bool Inside() const { return row >= 0 && row < kScreenRows && col >= 0 && col < width; }
 
   void Moved() {
-    if ((movesInPlainVideoOnly && (video & ~kLineDrawing) != 0) || !Inside()) {
+    if ((movesInPlainVideoOnly && (video & ~kLineDrawing) != 0) ||
+        (insertMode && !movesInInsertMode) || !Inside()) {
       strayed = true;
     }
   }
@@ -171,6 +179,10 @@ struct TestTerminal {
         Rendition(std::atoi(parameters.substr(at, end - at).c_str()));
         at = end + 1;
       }
+      return;
+    }
+    if ((final == 'h' || final == 'l') && first == 4) {
+      insertMode = final == 'h';
       return;
     }
     if (final == 'H') {
@@ -228,6 +240,9 @@ struct TestTerminal {
       } else if (!Inside()) {
         strayed = true;
       } else {
+        if (insertMode) {
+          std::copy_backward(cells[row] + col, cells[row] + width - 1, cells[row] + width);
+        }
         cells[row][col] = Look{byte, fg, bg, video};
         col = std::min(col + 1, width - 1);
       }
