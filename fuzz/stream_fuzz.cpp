@@ -2,12 +2,12 @@
 // one wanted: rows of text and bars in a few colours and video attributes, the wanted
 // rows partly moved sideways, some rows moved up or down, cells changed here and there,
 // on terminals that say or do not say that blanks take the background, fill all or only
-// some of the blanks an insert puts in, are wider than the grid, cannot delete and
-// insert, have an insert mode the cursor moves in or not, move only in normal video or
-// only by absolute moves. Whatever the screens, what the stream sends, played on an
-// emulated terminal, never writes or moves outside it and leaves it out of insert mode,
-// shows every cell as wanted (but the one cell never written), and the stream's own
-// record of the terminal is the wanted screen.
+// some of the blanks an insert puts in, are wider than the grid, cannot delete or
+// insert characters or do only one of the two, have an insert mode the cursor moves in
+// or not, move only in normal video or only by absolute moves. Whatever the screens,
+// what the stream sends, played on an emulated terminal, never writes or moves outside
+// it and leaves it out of insert mode, shows every cell as wanted (but the one cell
+// never written), and the stream's own record of the terminal is the wanted screen.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -108,7 +108,8 @@ TerminalSequences WithAbsoluteMovesOnly(const TerminalSequences& seq) {
 
 void CheckStream(Bytes& in) {
   int flags = in.Next();
-  int insertMode = in.Next() % 3;  // moving in it, none, or not moving in it
+  int operations = in.Next();
+  int insertMode = (operations & 63) % 3;  // moving in it, none, or not moving in it
   bool declared = (flags & 1) != 0;
   TestTerminal terminal;
   terminal.blanksTakeBackground = declared || (flags & 2) != 0;
@@ -119,6 +120,12 @@ void CheckStream(Bytes& in) {
   seq.width = terminal.width;
   seq.blanksTakeBackground = declared;
   seq.moveNeedsPlainVideo = terminal.movesInPlainVideoOnly = (flags & 64) != 0;
+  if ((operations & 64) != 0) {
+    std::fill(seq.deleteChars, seq.deleteChars + kScreenCols, std::string());
+  }
+  if ((operations & 128) != 0) {
+    std::fill(seq.insertChars, seq.insertChars + kScreenCols, std::string());
+  }
   if (insertMode == 1) {
     seq.insertModeOn.clear();
     seq.insertModeOff.clear();

@@ -761,6 +761,16 @@ bool CanShiftChars(const TerminalSequences& seq, int sign) {
                   : !seq.insertChar1.empty() || !seq.insertChars[1].empty();
 }
 
+/// The terminal has the character delete or insert each operation of the move takes: a
+/// move within a row takes both, and a terminal may have only one.
+bool CanSendShift(const TerminalSequences& seq, const CharShift& move) {
+  CharOperation operations[2];
+  CharOperations(move, operations[0], operations[1]);
+  return std::all_of(operations, operations + 2, [&](const CharOperation& operation) {
+    return operation.count == 0 || CanShiftChars(seq, operation.remove ? -1 : 1);
+  });
+}
+
 /// Where the row stands after one way of bringing it up to date.
 struct RowTrial {
   StreamPen pen;
@@ -812,7 +822,7 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
           move.resetFirst = resetFirst;
           bool seen = std::any_of(moves, moves + count,
                                   [&](const CharShift& other) { return SameShift(other, move); });
-          if (!seen) {
+          if (!seen && CanSendShift(seq, move)) {
             moves[count++] = move;
           }
         }
@@ -975,11 +985,13 @@ void FindCommonMoves(const ScreenShifts& shifts, int rows, CommonMoves& common) 
 /// with the start or the end of the part of a common one.
 constexpr int kPassMoves = kShiftCandidates * 3;
 
-/// Adds a move to those a row tries, unless it is there already or they are full.
-void AddPassMove(CharShift* moves, int& count, const CharShift& move) {
+/// Adds a move to those a row tries, unless it is there already, they are full or the
+/// terminal cannot send it.
+void AddPassMove(const TerminalSequences& seq, CharShift* moves, int& count,
+                 const CharShift& move) {
   bool seen = std::any_of(moves, moves + count,
                           [&](const CharShift& other) { return SameShift(other, move); });
-  if (!seen && count < kPassMoves) {
+  if (!seen && count < kPassMoves && CanSendShift(seq, move)) {
     moves[count++] = move;
   }
 }
@@ -992,7 +1004,8 @@ bool LeavesCellsToMove(const CharShift& move) {
 /// The sideways moves a row tries in passes: its own, the moves worth trying on several
 /// rows, and its own with the start or the end of the part where several rows have it,
 /// since moving rows alike keeps a pass in one column. Returns how many.
-int PassMoves(const CharShift* own, int ownCount, const CommonMoves& common, CharShift* moves) {
+int PassMoves(const TerminalSequences& seq, const CharShift* own, int ownCount,
+              const CommonMoves& common, CharShift* moves) {
   std::copy(own, own + ownCount, moves);
   int count = ownCount;
   if (ownCount == 0) {
@@ -1000,7 +1013,7 @@ int PassMoves(const CharShift* own, int ownCount, const CommonMoves& common, Cha
   }
   const int whole = static_cast<int>(Likeness::whole);
   for (int i = 0; i < common.counts[whole]; ++i) {
-    AddPassMove(moves, count, common.moves[whole][i]);
+    AddPassMove(seq, moves, count, common.moves[whole][i]);
   }
   for (Likeness likeness : {Likeness::start, Likeness::end}) {
     int kind = static_cast<int>(likeness);
@@ -1017,7 +1030,7 @@ int PassMoves(const CharShift* own, int ownCount, const CommonMoves& common, Cha
           move.end = shared.end;
         }
         if (LeavesCellsToMove(move)) {
-          AddPassMove(moves, count, move);
+          AddPassMove(seq, moves, count, move);
         }
       }
     }
@@ -1037,7 +1050,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
     return 1;
   }
   CharShift moves[kPassMoves];
-  int count = PassMoves(ownMoves, own, common, moves);
+  int count = PassMoves(seq, ownMoves, own, common, moves);
   for (int i = 0; i < count; ++i) {
     PassChoice& choice = choices[i + 1];
     choice.moved = true;
@@ -1178,20 +1191,13 @@ struct ScreenTrial {
 
 }  // namespace
 
-bool LooksSame(const StreamCell& a, const StreamCell& b) {
-  if (a.length != b.length || a.text[0] != b.text[0] || a.text[1] != b.text[1] ||
-      a.text[2] != b.text[2] || a.text[3] != b.text[3] || a.lineDrawing != b.lineDrawing ||
-      a.bg != b.bg || a.reverse != b.reverse || a.underline != b.underline || a.blank != b.blank) {
-    return false;
-  }
-  return a.blank || (a.fg == b.fg && a.bold == b.bold && a.blink == b.blink);
-}
-
 void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
                std::string& out) {
   std::string change;
   ChangePen(seq, pen, cell, change);
-  out += JoinedRenditions(change);
+  if (!change.empty()) {
+    out += JoinedRenditions(change);
+  }
 }
 
 void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,

@@ -81,7 +81,14 @@ struct StreamCell {
 };
 
 /// Whether two cells look the same on the terminal.
-bool LooksSame(const StreamCell& a, const StreamCell& b);
+inline bool LooksSame(const StreamCell& a, const StreamCell& b) {
+  if (a.length != b.length || a.text[0] != b.text[0] || a.text[1] != b.text[1] ||
+      a.text[2] != b.text[2] || a.text[3] != b.text[3] || a.lineDrawing != b.lineDrawing ||
+      a.bg != b.bg || a.reverse != b.reverse || a.underline != b.underline || a.blank != b.blank) {
+    return false;
+  }
+  return a.blank || (a.fg == b.fg && a.bold == b.bold && a.blink == b.blink);
+}
 
 /// The attributes in effect on the terminal; unknown after anything else wrote to it.
 struct StreamPen {

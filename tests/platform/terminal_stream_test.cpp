@@ -462,6 +462,50 @@ TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
   }
 }
 
+TEST(TerminalStream, MovesRowsSidewaysOnlyWithTheOperationsTheTerminalHas) {
+  struct Case {
+    int shift;
+    bool deletes;
+  } cases[] = {{-3, true}, {3, true}, {-3, false}, {3, false}};
+  for (const Case& c : cases) {
+    TerminalSequences seq = MovingSequences(kScreenCols, false);
+    std::string* missing = c.deletes ? seq.insertChars : seq.deleteChars;
+    std::fill(missing, missing + kScreenCols, std::string());
+    if (!c.deletes) {
+      seq.insertModeOn.clear();  // nor an insert mode to stand in for them
+      seq.insertModeOff.clear();
+    }
+    static StreamRows shown;
+    static StreamRows wanted;
+    TestTerminal terminal;
+    for (int row = 0; row < kScreenRows; ++row) {
+      std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, 0));
+      std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, 0));
+      if (row < 18) {
+        int barAt = 20 + row * 11 % 40;
+        ChartRow(shown[row], barAt, 0, true);
+        ChartRow(wanted[row], barAt + c.shift, 0, true);
+      }
+      terminal.Show(row, shown[row], 6, 0);
+    }
+    StreamPen pen = PenIn(6, 0);
+    StreamCursor cursor{true, 23, 0};
+    std::string out;
+    AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, 79, out);
+    SCOPED_TRACE(testing::Message()
+                 << "shift " << c.shift << ", deletes " << c.deletes << ": " << out);
+    EXPECT_EQ(out.find(c.deletes ? "@" : "P"), std::string::npos);
+    terminal.row = 23;
+    terminal.col = 0;
+    terminal.Play(out);
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
+        EXPECT_TRUE(terminal.Shows(wanted[row][col], row, col)) << row << "," << col;
+      }
+    }
+  }
+}
+
 TEST(TerminalStream, RepaintsAClearedScreenWhateverBlanksInsertsBringIn) {
   struct Case {
     bool declaredBackground;
