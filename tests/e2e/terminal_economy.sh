@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program sends the terminal only what changed: moving the highlight of a menu
 # and scrolling the time schedule chart by one line or one time unit write a few bytes
-# per changed cell, never a cleared and repainted screen, and drawing the chart whole
-# after the Modify menu writes a couple of bytes per changed cell. Each figure is printed
+# per changed cell (a time unit at most 2), never a cleared and repainted screen, and
+# drawing the chart whole after the Modify menu writes a couple of bytes per changed cell. Each figure is printed
 # as bytes per changed cell. The bytes are counted from the pane's output (tmux
 # pipe-pane); the changed cells by comparing the screen before and after each key,
 # characters and colours. Run in colour and in monochrome, and in colour on a terminal
@@ -19,6 +19,9 @@ unset NO_COLOR  # the colour-monitor question is asked only on a terminal with c
 # repainting the 80x25 grid would take well over 2000 bytes whatever changed.
 readonly BYTES_PER_CELL=10
 readonly BYTES_PER_KEY=64
+# Moving the chart one time unit shifts each row sideways with character deletes and
+# inserts: at most 2 bytes per changed cell, in hundredths.
+readonly UNIT_MOVE_HUNDREDTHS=200
 
 OUT="$E2E_DIR/output"
 
@@ -45,11 +48,13 @@ settled_size() {
 }
 
 # measure LABEL KEY...: sends the keys and checks the bytes written against the cells
-# that changed on the screen.
+# that changed on the screen; `hundredths` is then the bytes per changed cell, in
+# hundredths.
 measure() {
   local label=$1
   shift
   local before after bytes cells
+  hundredths=0
   e2e_tmux capture-pane -p -e -t "$E2E_TARGET" >"$E2E_DIR/before"
   before=$(output_size)
   e2e_tmux send-keys -t "$E2E_TARGET" "$@"
@@ -58,11 +63,18 @@ measure() {
   cells=$("$HELPER" cells "$E2E_DIR/before" "$E2E_DIR/after")
   bytes=$((after - before))
   ((cells > 0)) || e2e_fail "$MODE $label: the screen did not change"
-  local hundredths=$(((bytes * 100 + cells / 2) / cells))
+  hundredths=$(((bytes * 100 + cells / 2) / cells))
   printf '%s %s: %d bytes for %d changed cells, %d.%02d bytes per changed cell\n' \
     "$MODE" "$label" "$bytes" "$cells" $((hundredths / 100)) $((hundredths % 100))
   ((bytes <= BYTES_PER_CELL * cells + BYTES_PER_KEY)) ||
     e2e_fail "$MODE $label: $bytes bytes written for $cells changed cells"
+}
+
+# unit_move LABEL KEY: measures a move of the chart by one time unit.
+unit_move() {
+  measure "$@"
+  ((hundredths <= UNIT_MOVE_HUNDREDTHS)) ||
+    e2e_fail "$MODE $1: more than $UNIT_MOVE_HUNDREDTHS hundredths of a byte per changed cell"
 }
 
 # The screen the stream left equals the one a full repaint (Ctrl-L) draws, cell by cell
@@ -118,9 +130,9 @@ run_in_mode() {
   e2e_wait_for 0 3 "  3 Job 3"
   measure "chart one job back" D
   e2e_wait_for 0 3 "  2 Job 2"
-  measure "chart one unit later" L
+  unit_move "chart one unit later" L
   e2e_wait_for 17 2 "  1  2"
-  measure "chart one unit earlier" R
+  unit_move "chart one unit earlier" R
   e2e_wait_for 17 2 "  0  1"
   measure "schedule menu Right" Right
   e2e_wait_for 0 20 "Insert a new job into the job sequence"
