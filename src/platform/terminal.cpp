@@ -183,13 +183,15 @@ void AppendCapability(SignalRestore& restore, const char* text) {
   }
 }
 
-/// Prepares the sequences a signal handler writes: normal video, the cursor on the last
-/// line and visible, the keypad and the screen back in their normal modes.
+/// Prepares the sequences a signal handler writes: normal video out of insert mode (a
+/// screen update cut short may have left it on), the cursor on the last line and visible,
+/// the keypad and the screen back in their normal modes.
 void PrepareSignalRestore() {
   SignalRestore& restore = session.restore;
   restore.active = 0;
   restore.length = 0;
   AppendCapability(restore, tigetstr("sgr0"));
+  AppendCapability(restore, tigetstr("rmir"));
   const char* move = tigetstr("cup");
   if (move != nullptr && move != reinterpret_cast<const char*>(-1)) {
     AppendCapability(restore, tiparm(move, LINES - 1, 0));

@@ -115,11 +115,18 @@ sh -c 'echo \$\$ >$out/pid; exec $PROBE'; echo \$? >$out/status; \
 stty -g >$out/after; stty -a >$out/modes; touch $out/done"
   e2e_tmux send-keys -t "$E2E_TARGET" Enter
   e2e_wait_for 0 12 "keys (q ends):"
+  # A crash may cut a screen update short in insert mode, which the terminal is then
+  # taken out of: the crash comes after insert mode is turned on.
+  if [[ $how == SEGV ]]; then
+    printf '\033[4h' >"$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')"
+  fi
   case $how in
     q) e2e_tmux send-keys -t "$E2E_TARGET" q ;;
     *) kill "-$how" "$(cat "$out/pid")" ;;
   esac
   e2e_wait_for_file "$out/done"
+  [[ "$(e2e_tmux display -p -t "$E2E_TARGET" '#{insert_flag}')" == 0 ]] ||
+    e2e_fail "after $how the terminal is left in insert mode"
   cmp -s "$out/before" "$out/after" || e2e_fail "after $how the terminal modes differ"
   grep -qE '(^| )icanon( |$)' "$out/modes" || e2e_fail "after $how: no icanon"
   grep -qE '(^| )echo( |$)' "$out/modes" || e2e_fail "after $how: no echo"
