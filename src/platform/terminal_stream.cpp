@@ -1006,11 +1006,11 @@ bool LeavesCellsToMove(const CharShift& move) {
 /// since moving rows alike keeps a pass in one column. Returns how many.
 int PassMoves(const TerminalSequences& seq, const CharShift* own, int ownCount,
               const CommonMoves& common, CharShift* moves) {
-  std::copy(own, own + ownCount, moves);
-  int count = ownCount;
   if (ownCount == 0) {
     return 0;
   }
+  std::copy(own, own + ownCount, moves);
+  int count = ownCount;
   const int whole = static_cast<int>(Likeness::whole);
   for (int i = 0; i < common.counts[whole]; ++i) {
     AddPassMove(seq, moves, count, common.moves[whole][i]);

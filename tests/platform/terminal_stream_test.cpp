@@ -390,6 +390,23 @@ TEST(TerminalStream, DrawsTheRowAsItStandsWhereNothingMovesItSideways) {
   }
 }
 
+/// A screen of 18 chart rows on `bg`, each bar in a column of its own (so that no line is
+/// moved), as the terminal shows it and as wanted with every bar `shift` columns along;
+/// the terminal is given what it shows.
+void SidewaysScreens(int shift, int bg, TestTerminal& terminal, StreamRows& shown,
+                     StreamRows& wanted) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, bg));
+    std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, bg));
+    if (row < 18) {
+      int barAt = 20 + row * 11 % 40;
+      ChartRow(shown[row], barAt, bg, true);
+      ChartRow(wanted[row], barAt + shift, bg, true);
+    }
+    terminal.Show(row, shown[row], 6, bg);
+  }
+}
+
 TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
   enum InsertMode { kMovesIn, kNone, kStaysPut };  // what insert mode the terminal has
   struct Case {
@@ -419,17 +436,7 @@ TEST(TerminalStream, MovesRowsSidewaysInPassesDownTheScreen) {
       seq.insertModeOff.clear();
     }
     seq.movesInInsertMode = terminal.movesInInsertMode = c.insertMode != kStaysPut;
-    constexpr int kChartRows = 18;
-    for (int row = 0; row < kScreenRows; ++row) {
-      std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, c.bg));
-      std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, c.bg));
-      if (row < kChartRows) {
-        int barAt = 20 + row * 11 % 40;  // no row like another, so no line is moved
-        ChartRow(shown[row], barAt, c.bg, true);
-        ChartRow(wanted[row], barAt + c.shift, c.bg, true);
-      }
-      terminal.Show(row, shown[row], 6, c.bg);
-    }
+    SidewaysScreens(c.shift, c.bg, terminal, shown, wanted);
     StreamPen pen = PenIn(6, c.bg);
     StreamCursor cursor{true, 23, 0};
     std::string out;
@@ -478,16 +485,7 @@ TEST(TerminalStream, MovesRowsSidewaysOnlyWithTheOperationsTheTerminalHas) {
     static StreamRows shown;
     static StreamRows wanted;
     TestTerminal terminal;
-    for (int row = 0; row < kScreenRows; ++row) {
-      std::fill(shown[row], shown[row] + kScreenCols, Text(' ', 7, 0));
-      std::fill(wanted[row], wanted[row] + kScreenCols, Text(' ', 7, 0));
-      if (row < 18) {
-        int barAt = 20 + row * 11 % 40;
-        ChartRow(shown[row], barAt, 0, true);
-        ChartRow(wanted[row], barAt + c.shift, 0, true);
-      }
-      terminal.Show(row, shown[row], 6, 0);
-    }
+    SidewaysScreens(c.shift, 0, terminal, shown, wanted);
     StreamPen pen = PenIn(6, 0);
     StreamCursor cursor{true, 23, 0};
     std::string out;
