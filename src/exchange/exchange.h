@@ -25,6 +25,10 @@
 
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
+/// UTF-8 text for XML or HTML content and attribute values: &, <, >, " and ' escaped.
+std::string XmlTextOfUtf8(std::string_view utf8);
+/// Code page 437 text as XmlTextOfUtf8 gives it.
+std::string XmlText(std::string_view cp437);
 /// The four-digit year of a date: two-digit years below 77 are 20yy, the others 19yy.
 int FullYear(const Date& date);
 /// A date as ISO 8601, YYYY-MM-DD.
@@ -160,6 +164,9 @@ struct ImportResult {
 /// with "E22-No more room in memory".
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
+/// The rows of an RFC 4180 table, each split into its fields, as the CSV reader finds
+/// them; a malformed quote ends the rows there.
+std::vector<std::vector<std::string>> CsvTableRows(std::string_view text);
 /// Reads a CSV job table as the CSV export writes it into the project in memory, as
 /// ImportMspdi does. The header row names the columns, in any order; Number, Name and
 /// Length are required, unknown columns are noted and ignored. The table holds no

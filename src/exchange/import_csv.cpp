@@ -439,3 +439,14 @@ bool ImportCsv(std::string_view document, const ImportOptions& options, ImportRe
   }
   return true;
 }
+
+std::vector<std::vector<std::string>> CsvTableRows(std::string_view text) {
+  std::vector<Row> rows;
+  std::string error;
+  (void)SplitRows(text, rows, error);
+  std::vector<std::vector<std::string>> fields;
+  for (Row& row : rows) {
+    fields.push_back(std::move(row.fields));
+  }
+  return fields;
+}

@@ -34,6 +34,36 @@ std::string Utf8FromCp437(std::string_view text) {
   return out;
 }
 
+std::string XmlTextOfUtf8(std::string_view utf8) {
+  std::string text;
+  for (char ch : utf8) {
+    switch (ch) {
+      case '&':
+        text += "&amp;";
+        break;
+      case '<':
+        text += "&lt;";
+        break;
+      case '>':
+        text += "&gt;";
+        break;
+      case '"':
+        text += "&quot;";
+        break;
+      case '\'':
+        text += "&apos;";
+        break;
+      default:
+        text.push_back(ch);
+    }
+  }
+  return text;
+}
+
+std::string XmlText(std::string_view cp437) {
+  return XmlTextOfUtf8(Utf8FromCp437(cp437));
+}
+
 int FullYear(const Date& date) {
   return date.year < kFirstCenturyYear ? 2000 + date.year : 1900 + date.year;
 }

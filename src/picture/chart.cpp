@@ -7,6 +7,7 @@
 // in another part). The load charts: one step chart per series of the load table, a step
 // per time unit as high as its value against the series' greatest value.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "reports/reports.h"
@@ -28,6 +29,17 @@ constexpr int kLegendSwatch = 28;
 constexpr int kLegendItemWidth = 360;
 constexpr int kLegendColumns = 4;
 constexpr int kMonday = 1;
+
+/// A coordinate with two decimals, without a trailing ".00".
+std::string PixelText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string number = text;
+  if (number.ends_with(".00")) {
+    number.resize(number.size() - 3);
+  }
+  return number == "-0" ? "0" : number;
+}
 
 std::string Attribute(std::string_view name, std::string_view value) {
   return " " + std::string(name) + "=\"" + std::string(value) + "\"";
@@ -169,7 +181,7 @@ std::string JobRow(const PictureScale& scale, const JobRecord& job, int rowTop) 
   std::string row = "<g class=\"job" + std::string(critical ? " critical" : "") + "\">\n";
   const int baseline = rowTop + kPictureRowHeight - 6;
   row += Text("number", kNumberRight, baseline, std::to_string(job.number));
-  row += Text("name", kNameLeft, baseline, MarkupOfCp437(job.name.View()));
+  row += Text("name", kNameLeft, baseline, XmlText(job.name.View()));
   const std::string barClass = critical ? "bar critical" : "bar";
   if (job.length > 0) {
     const int x = DayX(scale, days.start);
@@ -264,7 +276,7 @@ std::string LoadDrawing(const PictureScale& scale, int top, int& height) {
     for (int u = 0; u < units; ++u) {
       greatest = std::max(greatest, NumberOf(values[static_cast<size_t>(u * (series + 1) + v)]));
     }
-    const std::string label = MarkupOfCp437(labels[v]);
+    const std::string label = XmlText(labels[v]);
     drawing += "<g class=\"load\"" + Attribute("data-series", label) + ">\n";
     drawing += Text("series", kNameLeft, chartTop + kPictureLoadGap - 8,
                     label + " per " + UnitName() + " (greatest " + PixelText(greatest) + ")");

@@ -64,7 +64,7 @@ const char* const kPageStyle =
     "}\n";
 
 std::string Currency() {
-  return MarkupOfCp437(project.currencySymbol.View());
+  return XmlText(project.currencySymbol.View());
 }
 
 std::string HeadItem(std::string_view term, std::string_view value) {
@@ -78,7 +78,7 @@ std::string TimeText(const Date& date) {
 
 std::string Title() {
   const BoundedString<30>& title = project.header.title;
-  return title.Empty() ? std::string("Project") : MarkupOfCp437(title.View());
+  return title.Empty() ? std::string("Project") : XmlText(title.View());
 }
 
 /// The head: the project's description and the totals as the project description report
@@ -89,12 +89,12 @@ std::string ProjectHead() {
   }
   const ProjectHeader& h = project.header;
   const ProjectTotals& t = projectTotals;
-  const std::string manUnits = MarkupOfCp437(h.manUnitName.View()) + "s";
+  const std::string manUnits = XmlText(h.manUnitName.View()) + "s";
   std::string head = "<header>\n<h1>" + Title() + "</h1>\n<dl class=\"head\">\n";
-  head += HeadItem("Leader", MarkupOfCp437(h.leader.View()));
+  head += HeadItem("Leader", XmlText(h.leader.View()));
   head += HeadItem("Start", TimeText(ReportDate(0)));
   head += HeadItem("Finish", TimeText(t.completionDate));
-  head += HeadItem("Time scale", MarkupOfCp437(h.timeScale.View()));
+  head += HeadItem("Time scale", XmlText(h.timeScale.View()));
   head += HeadItem("Number of jobs", std::to_string(project.jobCount));
   head += HeadItem("Total manpower", TotalText(t.manpower, true) + " " + manUnits);
   head += HeadItem("Manpower cost", Currency() + TotalText(t.manpowerCost, true));
@@ -136,12 +136,12 @@ std::string LoadSection(const PictureScale& scale) {
 std::string TableCell(const char* tag, const std::string& field, bool number) {
   const std::string open =
       number ? std::string("<") + tag + " class=\"number\">" : std::string("<") + tag + ">";
-  return open + MarkupText(field) + "</" + tag + ">";
+  return open + XmlTextOfUtf8(field) + "</" + tag + ">";
 }
 
 /// The CSV job table as an HTML table, its header row as the table head.
 std::string JobTableSection() {
-  const std::vector<std::vector<std::string>> rows = CsvRows(CsvJobTable());
+  const std::vector<std::vector<std::string>> rows = CsvTableRows(CsvJobTable());
   std::string table = "<section class=\"table\">\n<h2>Jobs</h2>\n<table class=\"jobs\">\n";
   for (size_t r = 0; r < rows.size(); ++r) {
     if (r <= 1) {

@@ -17,8 +17,7 @@
 // data-day-width.
 //
 // Files: layout.cpp (the scale and the calendar columns), chart.cpp (the Gantt chart and
-// the load charts in SVG), page.cpp (the web page), markup.cpp (escaping and the CSV
-// fields the page's table shows).
+// the load charts in SVG), page.cpp (the web page and the standalone drawing).
 #pragma once
 
 #include <string>

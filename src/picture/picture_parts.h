@@ -1,5 +1,6 @@
 // What the files of the picture share: the scale of the calendar axis, the kinds of
-// calendar days, the jobs' occupied days, and the text routines of the markup.
+// calendar days, the jobs' occupied days, and the drawings the page and the standalone
+// SVG are made of.
 #pragma once
 
 #include <string>
@@ -46,15 +47,6 @@ OccupiedDays OccupiedDaysOf(const JobRecord& job);
 std::string IsoDateOfDay(int day);
 /// The jobs of the project in list order.
 std::vector<int16_t> JobsInListOrder();
-
-/// UTF-8 text with &, <, > and " written as entities, for text and attribute values.
-std::string MarkupText(std::string_view utf8);
-/// Code page 437 text of the project as markup text.
-std::string MarkupOfCp437(std::string_view text);
-/// The rows of CSV text as the CSV export writes it, split into their fields.
-std::vector<std::vector<std::string>> CsvRows(std::string_view text);
-/// A number with two decimals, without a trailing ".00".
-std::string PixelText(double value);
 
 /// The SVG drawing of the Gantt chart for the jobs from index `from` to before `to` in
 /// list order: its axis, the shaded calendar days, the bars and the links. top is the y it
