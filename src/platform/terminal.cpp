@@ -1,3 +1,8 @@
+// The terminal platform (terminal.h): the grid kept here and drawn by the stream
+// (terminal_stream.h) with the sequences of the terminal's description, the keys read
+// through curses and decoded (terminal_keys.h), the bell and the clock. The run lock and
+// the signals are the session's (session.h); curses itself only clears the screen and
+// shows the notice of a terminal too small.
 #define NCURSES_WIDECHAR 1
 
 #include "platform/terminal.h"
@@ -8,20 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <curses.h>
 #include <cwchar>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <string>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/session.h"
 #include "platform/terminal_stream.h"
 #include "platform/terminal_view.h"
 
@@ -32,180 +34,39 @@ constexpr int kEscapeTailLimit = 16;
 constexpr int kEscapeDelayMs = 25;
 constexpr int kRepaintKey = 12;  // Ctrl-L
 
-/// What it takes to give the terminal back from a signal handler, where only
-/// async-signal-safe calls may be made: the terminal modes from before the program took
-/// it over and the control sequences that end the full-screen mode.
-struct SignalRestore {
-  termios savedModes{};
-  bool haveModes = false;
-  char sequence[256] = {};
-  size_t length = 0;
-  volatile sig_atomic_t active = 0;
-};
-
-/// The signals that ask the program to end: a hangup, and the termination request with
-/// the signals whose only use to this program can be the same (timers and limits it
-/// never sets, and the user signals).
-constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM};
-
-/// A request to end is dealt with from the key read: the handler only records it
-/// (SetEndRequest) and writes a byte to a pipe that the wait for input watches too, so
-/// that a wait that starts just after the signal still ends at once.
-struct EndRequests {
-  int wakeRead = -1;  ///< the pipe's end the wait watches; -1 when there is none
-  int wakeWrite = -1;
-};
-
-/// The state of the one terminal session of the program.
-struct TerminalSession {
+/// The state of the one terminal of the program that curses keeps.
+struct TerminalScreen {
   SCREEN* screen = nullptr;
-  TerminalPlatform* open = nullptr;  ///< closed at exit when the program did not close it
-  bool exitHookSet = false;
-  SignalRestore restore;
-  EndRequests endRequests;
 };
 
-TerminalSession session;
+TerminalScreen curses;
 
-void RestoreFromSignal() {
-  SignalRestore& restore = session.restore;
-  if (restore.active == 0) {
-    return;
-  }
-  restore.active = 0;
-  ssize_t written = write(STDOUT_FILENO, restore.sequence, restore.length);
-  static_cast<void>(written);  // nothing more can be done about a terminal that is gone
-  if (restore.haveModes) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &restore.savedModes);
-  }
-}
-
-/// A hangup (the terminal went away) or a termination request: the end of input, which
-/// the next key read carries out.
-void OnEndRequest(int sig) {
-  int savedErrno = errno;
-  EndRequests& requests = session.endRequests;
-  SetEndRequest(sig);
-  if (requests.wakeWrite >= 0) {
-    const char byte = 1;
-    ssize_t written = write(requests.wakeWrite, &byte, 1);
-    static_cast<void>(written);  // a full pipe already wakes the wait
-  }
-  errno = savedErrno;
-}
-
-/// Termination and fatal signals: the terminal is given back, then the signal takes its
-/// default course.
-void OnEndingSignal(int sig) {
-  RestoreFromSignal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void SetSignalHandler(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
-}
-
-/// Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, never signals. A reader that went
-/// away and a file grown to the largest size allowed are failures of the write that met
-/// them, which the program reports, never an end of the program.
-void IgnoreSignals() {
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGXFSZ}) {
-    signal(sig, SIG_IGN);
-  }
-}
-
-void InstallEndingSignals() {
-  EndRequests& requests = session.endRequests;
-  SetEndRequest(0);
-  int wake[2];
-  if (requests.wakeRead < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-    requests.wakeRead = wake[0];
-    requests.wakeWrite = wake[1];
-  }
-  // Work under way is not interrupted: calls in progress go on after the handler.
-  for (int sig : kEndSignals) {
-    SetSignalHandler(sig, OnEndRequest, SA_RESTART);
-  }
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-    SetSignalHandler(sig, OnEndingSignal, SA_RESETHAND);
-  }
-}
-
-/// Once the terminal is given back, a request to end takes its default course again.
-void ReleaseEndRequests() {
-  EndRequests& requests = session.endRequests;
-  for (int sig : kEndSignals) {
-    signal(sig, SIG_DFL);
-  }
-  if (requests.wakeRead >= 0) {
-    close(requests.wakeRead);
-    close(requests.wakeWrite);
-    requests.wakeRead = requests.wakeWrite = -1;
-  }
-}
-
-/// Waits until input can be read or a signal arrives. False when the input has ended: a
-/// hangup or termination request came, or the input is closed (it reports itself
-/// readable with nothing to read, or as hung up).
-bool WaitForInput() {
-  EndRequests& requests = session.endRequests;
-  if (EndRequest() != 0) {
-    return false;
-  }
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {requests.wakeRead, POLLIN, 0}};
-  nfds_t count = requests.wakeRead >= 0 ? 2 : 1;
-  if (poll(watched, count, -1) < 0) {
-    return errno == EINTR && EndRequest() == 0;  // a resize, for one, interrupts
-  }
-  if (EndRequest() != 0 || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    return false;
-  }
-  if ((watched[0].revents & POLLIN) == 0) {
-    return true;
-  }
-  int pending = 0;
-  return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0;
-}
-
-void AppendCapability(SignalRestore& restore, const char* text) {
+/// Appends a capability of the terminal description, left out where the sequence would
+/// grow longer than a signal handler can write.
+void AppendCapability(std::string& sequence, const char* text) {
   if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
     return;
   }
-  size_t size = std::strlen(text);
-  if (restore.length + size <= sizeof restore.sequence) {
-    std::memcpy(restore.sequence + restore.length, text, size);
-    restore.length += size;
+  if (sequence.size() + std::strlen(text) <= kSignalRestoreLimit) {
+    sequence += text;
   }
 }
 
-/// Prepares the sequences a signal handler writes: normal video out of insert mode (a
-/// screen update cut short may have left it on), the cursor on the last line and visible,
-/// the keypad and the screen back in their normal modes.
-void PrepareSignalRestore() {
-  SignalRestore& restore = session.restore;
-  restore.active = 0;
-  restore.length = 0;
-  AppendCapability(restore, tigetstr("sgr0"));
-  AppendCapability(restore, tigetstr("rmir"));
+/// The sequences a signal handler writes: normal video out of insert mode (a screen
+/// update cut short may have left it on), the cursor on the last line and visible, the
+/// keypad and the screen back in their normal modes.
+std::string SignalRestoreSequence() {
+  std::string sequence;
+  AppendCapability(sequence, tigetstr("sgr0"));
+  AppendCapability(sequence, tigetstr("rmir"));
   const char* move = tigetstr("cup");
   if (move != nullptr && move != reinterpret_cast<const char*>(-1)) {
-    AppendCapability(restore, tiparm(move, LINES - 1, 0));
+    AppendCapability(sequence, tiparm(move, LINES - 1, 0));
   }
-  AppendCapability(restore, tigetstr("cnorm"));
-  AppendCapability(restore, tigetstr("rmkx"));
-  AppendCapability(restore, tigetstr("rmcup"));
-  restore.active = 1;
-}
-
-void CloseAtExit() {
-  if (session.open != nullptr) {
-    session.open->Close();
-  }
+  AppendCapability(sequence, tigetstr("cnorm"));
+  AppendCapability(sequence, tigetstr("rmkx"));
+  AppendCapability(sequence, tigetstr("rmcup"));
+  return sequence;
 }
 
 /// NO_COLOR, when set to anything, asks programs not to use colours.
@@ -455,22 +316,6 @@ StreamCell LookOfCell(const StreamCell& glyph, const Cell& cell, ColourDepth dep
   return shown;
 }
 
-/// Locks the start directory for the run; false, with a message on stderr, when another
-/// run has it.
-bool LockForRun() {
-  long holder = 0;
-  if (LockStartDirectory(holder)) {
-    return true;
-  }
-  std::fprintf(stderr, "ztk: the directory %s is in use by another run of ztk",
-               StartDirectory().c_str());
-  if (holder > 0) {
-    std::fprintf(stderr, " (process %ld)", holder);
-  }
-  std::fputs("\n", stderr);
-  return false;
-}
-
 }  // namespace
 
 bool TerminalPlatform::Open() {
@@ -491,18 +336,18 @@ bool TerminalPlatform::Open() {
     std::fputs("ztk: standard input and output must be a terminal\n", stderr);
     return false;
   }
-  session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
-  IgnoreSignals();  // before the terminal is set up, so that curses leaves them so
-  session.screen = newterm(nullptr, stdout, stdin);
+  KeepTerminalModes();
+  IgnoreKeySignals();
+  curses.screen = newterm(nullptr, stdout, stdin);
   const char* type = std::getenv("TERM");
-  if (session.screen == nullptr) {
+  if (curses.screen == nullptr) {
     std::fprintf(stderr, "ztk: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
     return false;
   }
   if (!CanAddressCursor()) {
     endwin();
-    delscreen(session.screen);
-    session.screen = nullptr;
+    delscreen(curses.screen);
+    curses.screen = nullptr;
     std::fprintf(stderr,
                  "ztk: the terminal type \"%s\" cannot place the cursor; a full-screen "
                  "terminal is needed\n",
@@ -536,12 +381,7 @@ bool TerminalPlatform::Open() {
   repaintAll = true;
   open = true;
 
-  session.open = this;
-  if (!session.exitHookSet) {
-    session.exitHookSet = std::atexit(CloseAtExit) == 0;
-  }
-  PrepareSignalRestore();
-  InstallEndingSignals();
+  StartSession(*this, SignalRestoreSequence());
   return true;
 }
 
@@ -554,12 +394,10 @@ void TerminalPlatform::Close() {
   HandOverToCurses();
   Flush();
   open = false;
-  session.restore.active = 0;
-  session.open = nullptr;
+  EndSession();
   endwin();
-  delscreen(session.screen);
-  session.screen = nullptr;
-  ReleaseEndRequests();
+  delscreen(curses.screen);
+  curses.screen = nullptr;
 }
 
 // Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
@@ -632,7 +470,7 @@ void TerminalPlatform::HandleResize() {
   sequences.width = COLS;
   sequences.height = LINES;
   wnoutrefresh(stdscr);  // the resized window is not drawn by the next read of a key
-  PrepareSignalRestore();
+  SetSignalRestore(SignalRestoreSequence());
 }
 
 // While more input is already waiting the terminal is left as it is: the keys are taken
@@ -924,10 +762,7 @@ void TerminalPlatform::EndOfInput() {
   if (!note.empty()) {
     std::fprintf(stderr, "%s\n", note.c_str());
   }
-  if (request != 0 && request != SIGHUP) {
-    raise(request);
-  }
-  std::exit(1);
+  EndAsRequested(request);
 }
 
 // ---------------------------------------------------------------------------------------
