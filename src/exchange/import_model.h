@@ -53,6 +53,11 @@ void SetImportedText(BoundedString<N>& field, std::string_view utf8, const std::
   NoteText(label, what, text.size(), N, lossy, result);
 }
 
+/// Adds a note about the subject (the label of a task or job, "calendar", "project") of a
+/// kind (the words its notes are gathered under, see NoteLines).
+void AddNote(ImportResult& result, const std::string& subject, const std::string& kind,
+             const std::string& text);
+
 /// The power of ten (0, 3 or 6) at which every amount, rounded to whole units, is at most
 /// 9999; 6 when none is; fallback when there are no amounts above 0.
 int16_t ChooseCostScale(const std::vector<double>& amounts, int16_t fallback);

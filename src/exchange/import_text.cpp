@@ -91,11 +91,12 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
 void NoteText(const std::string& label, const char* what, size_t length, size_t room, bool lossy,
               ImportResult& result) {
   if (length > room) {
-    result.notes.push_back(label + ": " + what + " cut to " + std::to_string(room) + " characters");
+    const std::string cut = std::string(what) + " cut to " + std::to_string(room) + " characters";
+    AddNote(result, label, cut, cut);
   }
   if (lossy) {
-    result.notes.push_back(label + ": " + what +
-                           " has letters code page 437 lacks; each became \"?\"");
+    AddNote(result, label, std::string(what) + " with letters code page 437 lacks",
+            std::string(what) + " has letters code page 437 lacks; each became \"?\"");
   }
 }
 
@@ -126,10 +127,16 @@ int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, con
     rounded = kLargestAmount;
   }
   if (std::fabs(rounded - scaled) > precision / std::pow(10.0, scale) + 1e-6) {
-    result.notes.push_back(label + ": " + what + " of " + NumberText(scaled) + " " +
-                           CostUnitText(scale) + " taken as " + NumberText(rounded));
+    AddNote(result, label, std::string(what) + " rounded",
+            std::string(what) + " of " + NumberText(scaled) + " " + CostUnitText(scale) +
+                " taken as " + NumberText(rounded));
   }
   return static_cast<int16_t>(rounded);
+}
+
+void AddNote(ImportResult& result, const std::string& subject, const std::string& kind,
+             const std::string& text) {
+  result.notes.push_back(ImportNote{subject, kind, text, false});
 }
 
 std::string NumberText(double value) {

@@ -58,7 +58,7 @@ TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
       const std::string table = CsvJobTable();
       StartTestProject();
       ASSERT_TRUE(Import(table, weeks)) << result.error << "\n" << table;
-      EXPECT_EQ(result.notes.size(), 1u) << result.notes.back();  // the calendar taken
+      EXPECT_EQ(result.notes.size(), 1u) << NoteLine(result.notes.back());  // the calendar taken
       ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
       for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(CarriedFields(JobAt(order[i])), before[i])
@@ -86,9 +86,10 @@ TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
   EXPECT_EQ(JobAt(7).manpower[0], 25);
   EXPECT_EQ(project.header.skills[1].title.Str(), "Mason");
   EXPECT_EQ(project.header.startDate, (Date{6, 17, 85, 0}));
-  EXPECT_EQ(std::count_if(
-                result.notes.begin(), result.notes.end(),
-                [](const std::string& note) { return note.find("unknown") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("unknown") != std::string::npos;
+                          }),
             2);
 }
 
@@ -133,10 +134,11 @@ TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
   EXPECT_EQ(JobAt(1).prereqs[0], 2);
   EXPECT_EQ(JobAt(2).prereqs[0], 0);
   EXPECT_EQ(JobAt(3).prereqs[0], 0);
-  EXPECT_EQ(
-      std::count_if(result.notes.begin(), result.notes.end(),
-                    [](const std::string& note) { return note.find("loop") != std::string::npos; }),
-      2);
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("loop") != std::string::npos;
+                          }),
+            2);
   EXPECT_TRUE(ProjectIsConsistent());
 }
 
