@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "project/project.h"
-#include "schedule/schedule.h"
 #include "exchange/exchange.h"
+#include "plan/plan.h"
 
 /// A job as a reader found it: every field of the record but its number, its
 /// prerequisites and the links of the two orders, which StoreImportedJobs sets.

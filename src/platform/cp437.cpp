@@ -1,3 +1,5 @@
+// Code page 437 for the terminal platform (cp437.h): each byte as a Unicode character
+// and as a stand-in for terminals whose locale lacks it.
 #include "platform/cp437.h"
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Terminal input to PC keys (terminal_keys.h), for the terminal platform's key read:
+// the locale's text decoded byte by byte, key codes and unknown Esc sequences sorted.
 #define NCURSES_WIDECHAR 1
 
 #include "platform/terminal_keys.h"
