@@ -10,8 +10,8 @@
 // them, with any options applied after it, and returns the whole file as text. Text
 // taken from the project (names, titles) is converted from code page 437 to UTF-8.
 //
-// Files: text.cpp (UTF-8, ISO dates, CSV fields), csv_export.cpp (the job table and the
-// load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
+// Files: text.cpp (UTF-8, ISO dates, occupied spans, CSV fields), csv_export.cpp (the job table and
+// the load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
 #pragma once
 
 #include <string>
@@ -40,6 +40,21 @@ std::string SkillName(int skill);
 /// The work done as a percentage of the length: 100 for a completed job, 0 for one of
 /// length 0 that is not completed.
 int PercentComplete(const JobRecord& job);
+/// The time units and dates a job really occupies, as every export and picture of the
+/// schedule shows them: from its work start (WorkStart: the later of its early start and
+/// its fixed or levelled start) over its length. The finish is the last working day of the
+/// job's last time unit (on the Weeks scale the last working day of that week, weeks off
+/// left out); a job of length 0 stands at the start of its unit and finishes where it
+/// starts. The dates are those of the calendar and report options as EnterReportOptions
+/// leaves them.
+struct JobSpan {
+  int startUnit = 0;   ///< the first time unit worked
+  int finishUnit = 0;  ///< the last time unit worked; startUnit for a job of length 0
+  std::string start;   ///< YYYY-MM-DD: the first working day of startUnit
+  std::string finish;  ///< YYYY-MM-DD: the last working day of finishUnit; start for length 0
+};
+/// The span a job occupies.
+JobSpan OccupiedSpan(const JobRecord& job);
 /// A CSV field as RFC 4180 writes it: between double quotes, inner quotes doubled, when
 /// it holds a comma, a double quote, a carriage return or a line feed; else as it is.
 std::string CsvField(std::string_view text);

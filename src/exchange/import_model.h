@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "project/project.h"
-#include "schedule/schedule.h"
 #include "exchange/exchange.h"
+#include "plan/plan.h"
 
 /// A job as a reader found it: every field of the record but its number, its
 /// prerequisites and the links of the two orders, which StoreImportedJobs sets.
@@ -33,8 +33,9 @@ bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result);
 /// later, by the project's calendar. -1 when it lies beyond the last time unit.
 int UnitOfDay(const CalendarTables& tables, int dayNumber);
 
-/// Code page 437 text of UTF-8 text: a character code page 437 lacks, and a byte that is
-/// not UTF-8, becomes "?", and a control character a blank; lossy tells whether any did.
+/// Code page 437 text of UTF-8 text: a character code page 437 lacks takes its plain form
+/// (Cp437TextOf); one without, and a byte that is not UTF-8, becomes "?", and a control
+/// character a blank; lossy tells whether any did.
 std::string Cp437FromUtf8(std::string_view utf8, bool& lossy);
 /// Sets a text field from UTF-8 text, noting a text cut to the field's length and one with
 /// letters code page 437 lacks. what names the field in the note ("name").

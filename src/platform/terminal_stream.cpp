@@ -1,3 +1,5 @@
+// The terminal stream (terminal_stream.h), for the terminal platform's screen update:
+// the bytes that bring each terminal row from what it shows to what it should show.
 #include "platform/terminal_stream.h"
 
 #include <algorithm>

@@ -142,4 +142,36 @@ TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
   EXPECT_TRUE(ProjectIsConsistent());
 }
 
+TEST_F(CsvImportTest, LettersCodePage437LacksTakeTheirPlainFormBeforeAQuestionMark) {
+  const struct {
+    const char* utf8;
+    const char* name;
+    bool noted;  // the note that letters became "?"
+  } cases[] = {
+      {"\xE2\x80\x9C"
+       "Dig\xE2\x80\x9D \xE2\x80\x93 it\xE2\x80\x99s\xE2\x80\xA6",
+       "\"Dig\" - it's...", false},  // “Dig” – it’s…
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\xC2\xA0\xC4\x8D"
+       "ap \xC5\x91r",
+       "L\xA2"
+       "dz cap or",
+       false},  // Łódź čap őr with a no-break space
+      {"Caf\xC3\xA9 \xE2\x82\xAC"
+       "5",
+       "Caf\x82 ?5", true},  // € has no plain form
+  };
+  for (const auto& c : cases) {
+    StartTestProject();
+    ASSERT_TRUE(Import(std::string("Number,Name,Length\n1,") + c.utf8 + ",2\n")) << result.error;
+    EXPECT_EQ(JobAt(1).name.Str(), c.name);
+    EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                            [](const std::string& note) {
+                              return note.find("code page 437 lacks") != std::string::npos;
+                            }),
+              c.noted ? 1 : 0)
+        << c.name;
+  }
+}
+
 }  // namespace

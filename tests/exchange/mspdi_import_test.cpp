@@ -167,7 +167,7 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
                     "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
   tasks += Task(16,
                 "Caf\xC3\xA9 \xC5\x81\xC3\xB3"
-                "d\xC5\xBA",
+                "d\xC5\xBA \xE2\x82\xAC",
                 "<Duration>PT12H0M0S</Duration>"
                 "<ConstraintType>1</ConstraintType>"
                 "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
@@ -216,8 +216,8 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
   EXPECT_EQ(JobAt(12).earlyStart, 11);
   EXPECT_EQ(JobAt(15).name.Str(), "A name much longer than thirty");
   EXPECT_EQ(JobAt(16).name.Str(),
-            "Caf\x82 ?\xA2"
-            "d?");
+            "Caf\x82 L\xA2"
+            "dz ?");  // Ł and ź in their plain form, € as "?"
   EXPECT_EQ(JobAt(16).length, 2);
   EXPECT_EQ(JobAt(17).prereqs[0], 18);
   EXPECT_EQ(JobAt(18).prereqs[0], 0);
