@@ -166,8 +166,9 @@ TEST_F(CsvImportTest, LettersCodePage437LacksTakeTheirPlainFormBeforeAQuestionMa
     ASSERT_TRUE(Import(std::string("Number,Name,Length\n1,") + c.utf8 + ",2\n")) << result.error;
     EXPECT_EQ(JobAt(1).name.Str(), c.name);
     EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
-                            [](const std::string& note) {
-                              return note.find("code page 437 lacks") != std::string::npos;
+                            [](const ImportNote& note) {
+                              return NoteLine(note).find("code page 437 lacks") !=
+                                     std::string::npos;
                             }),
               c.noted ? 1 : 0)
         << c.name;
