@@ -128,7 +128,8 @@ TEST_F(ImportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(ImportCommandTest, RefusalsWriteNothing) {
   Write("notes.txt", "not a plan");
   Write("big.xml",
-        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>x</Name></Project>");
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
+        "</Task></Tasks></Project>");
   struct Case {
     std::vector<std::string> arguments;
     int status;
