@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kCommand = "import";
 constexpr int codeWeeks = 'w';
+constexpr int codeVerbose = 'v';
 constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is far smaller
 constexpr int kCannotRead = 1;
 constexpr int kBadFileName = 7;
@@ -29,9 +30,10 @@ constexpr int kFileNotFound = 10;
 constexpr int kFileExists = 11;
 
 constexpr auto kOptions = [] {
-  std::array<LongOption, std::size(kProjectOptions) + 1> options{};
+  std::array<LongOption, std::size(kProjectOptions) + 2> options{};
   std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
-  options.back() = LongOption{"weeks", false, codeWeeks};
+  options[std::size(kProjectOptions)] = LongOption{"weeks", false, codeWeeks};
+  options.back() = LongOption{"verbose", false, codeVerbose};
   return options;
 }();
 
@@ -47,9 +49,12 @@ void WriteUsage(const CommandStreams& streams) {
             "  -o, --output NAME.DAT  the project file to write, which must not exist yet\n"
             "  --force                lets -o replace an existing file, kept as NAME.BAK\n"
             "  --weeks                the time scale Weeks instead of Days\n"
+            "  --verbose              every note on a line of its own\n"
             "\n"
-            "What a project cannot hold is approximated or left out, one line on stderr\n"
-            "each, naming the task it concerns.\n");
+            "What a project cannot hold is approximated or left out, one note on stderr\n"
+            "each, naming the task it concerns; more than ten notes of one kind are one\n"
+            "line, and at most 39 lines of notes are shown without --verbose. The last\n"
+            "line counts what was imported.\n");
 }
 
 int Failure(const CommandStreams& streams, const std::string& place, const std::string& message) {
@@ -64,21 +69,46 @@ bool ReadPlan(const std::string& path, std::string& text) {
   return static_cast<bool>(in) || in.eof();
 }
 
+/// "3 jobs, 2 links, 1 skill, 4 holidays and 0 nonworking weeks taken; 5 notes": what the
+/// project in memory holds of the plan (a skill counts when it has a salary or a job needs
+/// it).
+std::string ImportSummary(size_t notes) {
+  const ProjectHeader& header = project.header;
+  int links = 0;
+  bool used[kSkillCount] = {};
+  for (int k = 0; k < kSkillCount; ++k) {
+    used[k] = header.skills[k + 1].salary > 0;
+  }
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    const JobRecord& job = JobAt(n);
+    links += static_cast<int>(std::count_if(std::begin(job.prereqs), std::end(job.prereqs),
+                                            [](int16_t p) { return p != 0; }));
+    for (int k = 0; k < kSkillCount; ++k) {
+      used[k] = used[k] || job.manpower[k] > 0;
+    }
+  }
+  const int skills = static_cast<int>(std::count(std::begin(used), std::end(used), true));
+  return Counted(project.jobCount, "job") + ", " + Counted(links, "link") + ", " +
+         Counted(skills, "skill") + ", " + Counted(header.holidayCount, "holiday") + " and " +
+         Counted(header.nonworkingWeekCount, "nonworking week") + " taken; " +
+         Counted(static_cast<double>(notes), "note");
+}
+
 /// Reads the plan into the project in memory and writes the project file in the
 /// directory the batch platform was started in.
-int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool weeks, bool replace,
+int ImportInto(const ProjectCommandLine& line, const std::string& plan,
+               const ImportOptions& options, bool verbose, bool replace,
                const std::string& fileName, const CommandStreams& streams) {
-  ImportOptions options;
-  options.weeks = weeks;
   ImportResult result;
   const bool read =
       line.word == "mspdi" ? ImportMspdi(plan, options, result) : ImportCsv(plan, options, result);
-  for (const std::string& note : result.notes) {
+  for (const std::string& note : NoteLines(result.notes, verbose)) {
     WriteText(streams.err, line.file + ": " + note + "\n");
   }
   if (!read) {
     return Failure(streams, line.file, result.error);
   }
+  WriteText(streams.err, line.file + ": " + ImportSummary(result.notes.size()) + "\n");
   project.header.projectLoaded = true;
   project.header.projectChanged = false;
   const int status = replace ? WriteProject(fileName) : WriteNewProjectFile(fileName);
@@ -88,13 +118,15 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool wee
 }  // namespace
 
 int RunImportCommand(const CommandArguments& arguments, const CommandStreams& streams) {
-  bool weeks = false;
+  ImportOptions options;
+  bool verbose = false;
   ProjectCommandLine line;
   const int status = ScanProjectCommand(
       arguments, streams, kCommand, kOptions, WriteUsage,
       [&](int code, const std::string&) {
-        weeks = weeks || code == codeWeeks;
-        return code == codeWeeks ? kExitSuccess : kExitUsage;
+        options.weeks = options.weeks || code == codeWeeks;
+        verbose = verbose || code == codeVerbose;
+        return code == codeWeeks || code == codeVerbose ? kExitSuccess : kExitUsage;
       },
       line);
   if (status != kExitSuccess || line.helpShown) {
@@ -147,7 +179,7 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();
-    result = ImportInto(line, plan, weeks, exists, fileName, streams);
+    result = ImportInto(line, plan, options, verbose, exists, fileName, streams);
   }
   SetActivePlatform(nullptr);
   return result;

@@ -13,8 +13,8 @@
 #include "project/project.h"
 #include "files/files.h"
 #include "reports/reports.h"
-#include "schedule/schedule.h"
 #include "cli/commands.h"
+#include "plan/plan.h"
 
 void StartBatchRun() {
   ResetToolkit();

@@ -336,7 +336,13 @@ struct Reader {
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
 
-  void Note(const std::string& text) { result.notes.push_back(text); }
+  void Note(const std::string& subject, const std::string& kind, const std::string& text) {
+    AddNote(result, subject, kind, text);
+  }
+  /// A case that changes nothing, shown only as the count of its kind.
+  void Count(const std::string& subject, const std::string& kind, const std::string& text) {
+    result.notes.push_back(ImportNote{subject, kind, text, true});
+  }
 };
 
 std::string TaskLabel(const Task& task) {
@@ -351,7 +357,7 @@ double MinutesPerUnit(const Reader& reader) {
 }
 
 const char* UnitName(const Reader& reader) {
-  return reader.options.weeks ? "weeks" : "days";
+  return reader.options.weeks ? "week" : "day";
 }
 
 /// The time unit in which a task starting at the moment begins.
@@ -417,9 +423,9 @@ bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, 
   }
   int last = !hasTo ? from.day : (to.minutes == 0 && to.day > from.day ? to.day - 1 : to.day);
   if (working) {
-    reader.Note("calendar, " + Place(holder) + ": working time on days off (" +
-                ShortDateText(dateOfDayNumber(from.day)) + " to " +
-                ShortDateText(dateOfDayNumber(last)) + ") left out");
+    reader.Note("calendar, " + Place(holder), "working time on days off left out",
+                "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) + " to " +
+                    IsoDate(dateOfDayNumber(last)) + ") left out");
     return true;
   }
   off.emplace_back(from.day, std::max(from.day, last));
@@ -470,8 +476,8 @@ bool TakeCalendar(Reader& reader, xmlNode* calendar, const Calendars& calendars,
       return false;
     }
     if (occurrences > 1) {
-      reader.Note("calendar, " + Place(exception) +
-                  ": a repeating exception is taken for its first period only");
+      reader.Note("calendar, " + Place(exception), "repeating exception taken once",
+                  "a repeating exception is taken for its first period only");
     }
     xmlNode* period = Child(exception, "TimePeriod");
     if (period && !TakePeriod(reader, exception, period, working, off)) {
@@ -488,10 +494,10 @@ bool IsWorkingWeekDay(int day) {
 void AddCalendarDate(Reader& reader, bool week, int day) {
   ProjectHeader& header = project.header;
   Date date = dateOfDayNumber(day);
-  const char* what = week ? "week off from " : "holiday ";
+  const std::string what = week ? "week off from " : "holiday ";
   if (day < DayNumber(header.startDate)) {
-    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
-                " lies before the project start; left out");
+    reader.Count("calendar", "days off before the project start left out",
+                 what + IsoDate(date) + " lies before the project start; left out");
     return;
   }
   int16_t& count = week ? header.nonworkingWeekCount : header.holidayCount;
@@ -500,13 +506,13 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
     return;  // the same day off twice
   }
   if (count == kListLimit) {
-    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
-                " left out; the list holds 24 dates");
+    reader.Note("calendar", "days off beyond the 24 a list holds left out",
+                what + IsoDate(date) + " left out; the list holds 24 dates");
     return;
   }
   if (!week && reader.options.weeks) {
-    reader.Note("calendar: holiday " + ShortDateText(date) +
-                " kept, but holidays count only on the Days scale");
+    reader.Note("calendar", "holidays that count only on the Days scale",
+                "holiday " + IsoDate(date) + " kept, but holidays count only on the Days scale");
   }
   InsertDate(week ? header.nonworkingWeeks : header.holidays, count, date);
 }
@@ -598,7 +604,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   if (std::none_of(std::begin(header.workingDays), std::end(header.workingDays),
                    [](bool working) { return working; })) {
     if (calendar) {
-      reader.Note("calendar: no working weekday; Monday to Friday taken");
+      reader.Note("calendar", "", "no working weekday; Monday to Friday taken");
     }
     for (int day = 1; day <= 5; ++day) {
       header.workingDays[day] = true;
@@ -804,27 +810,32 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
     for (const Link& link : task.links) {
       int p = TaskIndex(reader, link.predecessor);
       if (link.crossProject || p < 0) {
-        reader.Note(label + ": link from task UID " + std::to_string(link.predecessor) +
-                    " outside the project left out");
+        reader.Note(label, "link from outside the project left out",
+                    "link from task UID " + std::to_string(link.predecessor) +
+                        " outside the project left out");
         continue;
       }
       std::string from = TaskLabel(reader.tasks[static_cast<size_t>(p)]);
       if (IsWithin(reader, static_cast<int>(i), p) || IsWithin(reader, p, static_cast<int>(i))) {
-        reader.Note(label + ": link from " + from + ", which holds it or is held by it, left out");
+        reader.Note(label, "link between a summary and its own tasks left out",
+                    "link from " + from + ", which holds it or is held by it, left out");
         continue;
       }
       if (link.type != kLinkFinishStart) {
-        reader.Note(label + ": " + LinkTypeName(link.type) + " link from " + from +
-                    " taken as finish-to-start");
+        reader.Note(label, std::string(LinkTypeName(link.type)) + " link",
+                    std::string(LinkTypeName(link.type)) + " link from " + from +
+                        " taken as finish-to-start");
       }
       if (link.lag != 0) {
-        reader.Note(label + ": lag of " + NumberText(link.lag / 10 / MinutesPerUnit(reader)) + " " +
-                    UnitName(reader) + " on the link from " + from + " left out");
+        reader.Note(label, "lag on a link left out",
+                    "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
+                        " on the link from " + from + " left out");
       }
       const std::vector<int> before = Ends(reader, p, false);
       const std::vector<int> after = Ends(reader, static_cast<int>(i), true);
       if (before.empty() || after.empty()) {
-        reader.Note(label + ": link from " + from + " left out; a summary without tasks");
+        reader.Note(label, "link to a summary without tasks left out",
+                    "link from " + from + " left out; a summary without tasks");
       }
       for (int job : after) {
         for (int prereq : before) {
@@ -846,7 +857,7 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, int&
     if (elapsed) {
       perUnit = (reader.options.weeks ? kDaysPerWeek : 1) * 24.0 * kMinutesPerHour * kDaysPerWeek /
                 std::max<int>(1, reader.tables.workingDaysPerWeek);
-      reader.Note(label + ": elapsed duration taken as working time");
+      reader.Note(label, "elapsed duration", "elapsed duration taken as working time");
     }
     if (task.duration < 0) {
       reader.failure =
@@ -859,13 +870,13 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, int&
   }
   double rounded = std::ceil(units - 1e-9);
   if (rounded != units && std::fabs(rounded - units) > 1e-9) {
-    reader.Note(label + ": duration of " + NumberText(units) + " " + UnitName(reader) +
-                " rounded up to " + NumberText(rounded));
+    reader.Note(label, "fractional duration rounded up",
+                "duration of " + Counted(units, UnitName(reader)) + " rounded up to " +
+                    NumberText(rounded));
   }
   if (rounded > kLargestLength) {
-    reader.failure =
-        Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
-                NumberText(rounded) + " " + UnitName(reader) + " is out of range (at most 999)"};
+    reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
+                             Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
     return false;
   }
   length = static_cast<int>(rounded);
@@ -887,7 +898,8 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
 bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   if (task.constraint == kConstraintAsLateAsPossible) {
-    reader.Note(label + ": \"as late as possible\" left out; the job starts as soon as it can");
+    reader.Note(label, "\"as late as possible\" left out",
+                "\"as late as possible\" left out; the job starts as soon as it can");
     return true;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
@@ -896,7 +908,8 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
     case kConstraintMustStartOn:
-      reader.Note(label + ": \"must start on\" taken as \"start no earlier than\"");
+      reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
+                  "\"must start on\" taken as \"start no earlier than\"");
       [[fallthrough]];
     case kConstraintStartNoEarlier: {
       int16_t unit = 0;
@@ -907,8 +920,8 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
       return true;
     }
     case kConstraintFinishNoEarlier: {
-      reader.Note(label +
-                  ": \"finish no earlier than\" taken as a start no earlier than its "
+      reader.Note(label, "\"finish no earlier than\" taken as a start",
+                  "\"finish no earlier than\" taken as a start no earlier than its "
                   "date less the length");
       int unit = std::max(0, FinishUnit(reader, date) - job.length);
       int16_t start = 0;
@@ -920,14 +933,16 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
     }
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
-      reader.Note(label + ": finish constraint taken as the deadline");
+      reader.Note(label, "finish constraint taken as the deadline",
+                  "finish constraint taken as the deadline");
       return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
                            job.deadline);
     case kConstraintStartNoLater:
-      reader.Note(label + ": \"start no later than\" left out");
+      reader.Note(label, "\"start no later than\" left out", "\"start no later than\" left out");
       return true;
     default:
-      reader.Note(label + ": constraint of type " + std::to_string(task.constraint) + " left out");
+      reader.Note(label, "constraint of unknown type left out",
+                  "constraint of type " + std::to_string(task.constraint) + " left out");
       return true;
   }
 }
@@ -959,7 +974,8 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     std::string label = TaskLabel(task);
     if (task.summary) {
       if (task.fixedCost > 0) {
-        reader.Note(label + ": fixed cost of a summary task left out");
+        reader.Note(label, "fixed cost of a summary task left out",
+                    "fixed cost of a summary task left out");
       }
       continue;
     }
@@ -995,7 +1011,8 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       job.deadline = deadline;
     }
     if (task.calendar >= 0) {
-      reader.Note(label + ": calendar of its own left out; the project's calendar counts");
+      reader.Note(label, "calendar of a task left out",
+                  "calendar of its own left out; the project's calendar counts");
     }
     if (!TakeProgress(reader, task, label, job)) {
       return false;
@@ -1024,8 +1041,9 @@ bool ReadResources(Reader& reader, xmlNode* root) {
     }
     bool lossy = false;
     if (type != kWorkResource) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
-                  "\": not a work resource; left out with its assignments");
+      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+                  "resource that is not a work resource left out",
+                  "not a work resource; left out with its assignments");
       continue;
     }
     reader.resources.push_back(resource);
@@ -1087,8 +1105,9 @@ void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
       continue;  // an empty placeholder resource carries nothing
     }
     if (chosen.size() == kSkillCount) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
-                  "\": left out with its assignments; there are nine skills");
+      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+                  "resource beyond the ninth left out",
+                  "left out with its assignments; there are nine skills");
       continue;
     }
     chosen.push_back(order[i]);
@@ -1140,8 +1159,9 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     const Task& t = reader.tasks[static_cast<size_t>(task)];
     if (t.summary) {
-      reader.Note(TaskLabel(t) + ": assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
-                  "\" to a summary task left out");
+      reader.Note(TaskLabel(t), "assignment to a summary task left out",
+                  "assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
+                      "\" to a summary task left out");
       continue;
     }
     ImportJob& job = jobs[static_cast<size_t>(t.job) - 1];
@@ -1149,11 +1169,11 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     int16_t& manpower = job.record.manpower[resource->skill - 1];
     double total = manpower + std::round(tenths);
     if (std::fabs(std::round(tenths) - tenths) > 1e-6) {
-      reader.Note(job.label + ": manpower of " + NumberText(tenths / kManpowerPerUnit) +
-                  " rounded to tenths");
+      reader.Note(job.label, "manpower rounded to tenths",
+                  "manpower of " + NumberText(tenths / kManpowerPerUnit) + " rounded to tenths");
     }
     if (total > kLargestManpower) {
-      reader.Note(job.label + ": manpower above 999.9 held at 999.9");
+      reader.Note(job.label, "manpower above 999.9", "manpower above 999.9 held at 999.9");
       total = kLargestManpower;
     }
     manpower = static_cast<int16_t>(total);

@@ -1,10 +1,12 @@
-// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, CSV fields,
-// the working days of a time unit, skill names and the percentage of work done.
+// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, the span a job
+// occupies, CSV fields, the working days of a time unit, skill names and the percentage of
+// work done.
 #include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
 #include "reports/reports.h"
+#include "schedule/schedule.h"
 #include "exchange/exchange.h"
 
 namespace {
@@ -46,6 +48,24 @@ std::string IsoDate(const Date& date) {
 
 std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
+}
+
+JobSpan OccupiedSpan(const JobRecord& job) {
+  JobSpan span;
+  span.startUnit = WorkStart(job);
+  span.start = IsoDateOfUnit(span.startUnit);
+  if (job.length <= 0) {
+    span.finishUnit = span.startUnit;
+    span.finish = span.start;
+    return span;
+  }
+  span.finishUnit = span.startUnit + job.length - 1;
+  // The working day before the one the unit after the job begins with.
+  const int lastDay = (span.finishUnit + 1) * WorkingDaysPerUnit() - 1;
+  bool skipped = false;
+  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
+  span.finish = IsoDate(advanceWorkingDays(reportCalendar, first, lastDay, skipped));
+  return span;
 }
 
 std::string CsvField(std::string_view text) {

@@ -49,8 +49,9 @@ constexpr int kNoRoomInMemory = 22;
 /// How ReadProject orders the schedule of a project whose jobs it has read, all of them
 /// with prerequisites that are jobs of the file: the order of the slots, which need not
 /// be topological, goes in, a topological order should come out (a loop cannot be
-/// ordered, and the file is then refused).
-using LoadedOrderRule = void (*)();
+/// ordered, and the file is then refused). The rule returns the number of prerequisites
+/// it found out of order, and the reader sounds an error beep for each.
+using LoadedOrderRule = int (*)();
 /// Sets the rule ReadProject orders the jobs read by; until one is set, and after
 /// ResetFileCommands, it is the stable topological sort (SortScheduleByPrerequisites).
 /// The program sets the job schedule's own reordering at start.

@@ -66,17 +66,17 @@ class MspdiImportTest : public ::testing::Test {
   /// The notes that contain every one of the texts.
   int NotesWith(std::initializer_list<std::string> texts) const {
     return static_cast<int>(
-        std::count_if(result.notes.begin(), result.notes.end(), [&](const std::string& note) {
+        std::count_if(result.notes.begin(), result.notes.end(), [&](const ImportNote& note) {
           return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
-            return note.find(text) != std::string::npos;
+            return NoteLine(note).find(text) != std::string::npos;
           });
         }));
   }
 
   std::string Notes() const {
     std::string all;
-    for (const std::string& note : result.notes) {
-      all += note + "\n";
+    for (const ImportNote& note : result.notes) {
+      all += NoteLine(note) + "\n";
     }
     return all;
   }
@@ -167,7 +167,7 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
                     "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
   tasks += Task(16,
                 "Caf\xC3\xA9 \xC5\x81\xC3\xB3"
-                "d\xC5\xBA",
+                "d\xC5\xBA \xE2\x82\xAC",
                 "<Duration>PT12H0M0S</Duration>"
                 "<ConstraintType>1</ConstraintType>"
                 "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
@@ -198,7 +198,7 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
   ASSERT_TRUE(Import(Document(holidays + tasks + resources))) << result.error;
   EXPECT_EQ(NotesWith({"task 12 \"Assembly\"", "left out (more than nine)"}), 2) << Notes();
   EXPECT_EQ(NotesWith({"task 13 \"Start link\"", "start-to-start", "finish-to-start"}), 1);
-  EXPECT_EQ(NotesWith({"task 14 \"Lagged\"", "lag of 1 days"}), 1);
+  EXPECT_EQ(NotesWith({"task 14 \"Lagged\"", "lag of 1 day"}), 1);
   EXPECT_EQ(NotesWith({"task 15", "name cut to 30"}), 1);
   EXPECT_EQ(NotesWith({"task 15", "deadline"}), 1);
   EXPECT_EQ(NotesWith({"task 16", "code page 437"}), 1);
@@ -216,8 +216,8 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
   EXPECT_EQ(JobAt(12).earlyStart, 11);
   EXPECT_EQ(JobAt(15).name.Str(), "A name much longer than thirty");
   EXPECT_EQ(JobAt(16).name.Str(),
-            "Caf\x82 ?\xA2"
-            "d?");
+            "Caf\x82 L\xA2"
+            "dz ?");  // Ł and ź in their plain form, € as "?"
   EXPECT_EQ(JobAt(16).length, 2);
   EXPECT_EQ(JobAt(17).prereqs[0], 18);
   EXPECT_EQ(JobAt(18).prereqs[0], 0);
