@@ -172,10 +172,36 @@ struct ImportOptions {
   bool weeks = false;  ///< time scale Weeks instead of Days
 };
 
-struct ImportResult {
-  std::vector<std::string> notes;  ///< one line per approximation or refusal
-  std::string error;               ///< why nothing was imported; empty when it worked
+/// One approximation or refusal: what it concerns, the kind of case, and what was done.
+struct ImportNote {
+  std::string subject;  ///< the task, job, resource, column, "calendar" or "project"
+  /// The case, in words the gathered line starts with ("lag on a link left out"); notes
+  /// of one kind are gathered into one line when there are many. Empty: never gathered.
+  std::string kind;
+  std::string text;  ///< what was done, after the subject
+  /// A case that changes nothing (a calendar date outside the plan): shown only as the
+  /// count of its kind, which is then a plural noun phrase ("days off before the start").
+  bool countOnly = false;
 };
+
+struct ImportResult {
+  std::vector<ImportNote> notes;  ///< in the order found
+  std::string error;              ///< why nothing was imported; empty when it worked
+};
+
+/// The whole line of a note: "subject: text", or the text alone without a subject.
+std::string NoteLine(const ImportNote& note);
+/// The notes as a person reads them. Verbose: every note's line. Otherwise each kind of
+/// more than ten notes is one line at the place of its first note, "KIND: N notes, the
+/// first for A, B, C" (the first three subjects), a count-only kind of more than one note
+/// "SUBJECT: N KIND", and when that still leaves more than kMostNoteLines lines, the last
+/// line says how many more notes --verbose would show.
+std::vector<std::string> NoteLines(const std::vector<ImportNote>& notes, bool verbose);
+/// Lines of notes shown without --verbose, so that with the summary line no import prints
+/// more than 40 lines.
+constexpr size_t kMostNoteLines = 39;
+/// "1 day", "2 days": a count with its noun in the right number (an "s" added).
+std::string Counted(double count, const std::string& noun);
 
 /// Reads an MSPDI document into the project in memory, replacing it. True when the
 /// project in memory is the document's; false with the error (naming the place in the

@@ -168,7 +168,8 @@ bool TakeHeader(Reader& reader, const Row& header) {
       slot = static_cast<int>(i);
     } else if (name.rfind(kManpowerPrefix, 0) == 0 && name.size() > kManpowerPrefix.size()) {
       if (reader.manpowerAt.size() == kSkillCount) {
-        reader.result.notes.push_back("column \"" + name + "\" ignored: there are nine skills");
+        AddNote(reader.result, "column \"" + name + "\"",
+                "manpower column beyond the ninth ignored", "ignored: there are nine skills");
         continue;
       }
       reader.manpowerAt.push_back(static_cast<int>(i));
@@ -177,8 +178,8 @@ bool TakeHeader(Reader& reader, const Row& header) {
                       "skill " + std::to_string(reader.manpowerAt.size()), "title", reader.result);
     } else {
       bool lossy = false;
-      reader.result.notes.push_back("column \"" + Cp437FromUtf8(name, lossy) +
-                                    "\" unknown; ignored");
+      AddNote(reader.result, "column \"" + Cp437FromUtf8(name, lossy) + "\"",
+              "unknown column ignored", "unknown; ignored");
     }
   }
   for (Column required : {columnNumber, columnName, columnLength}) {
@@ -226,10 +227,9 @@ void TakeStart(Reader& reader, const std::vector<Row>& rows) {
   header.timeScale.Set(reader.options.weeks ? "Weeks" : "Days");
   header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
   buildCalendarTables(reader.tables);
-  reader.result.notes.push_back(
-      "calendar: the table holds none; Monday to Friday without "
-      "holidays from " +
-      ShortDateText(header.startDate) + " taken");
+  AddNote(reader.result, "calendar", "",
+          "the table holds none; Monday to Friday without holidays from " +
+              IsoDate(header.startDate) + " taken");
 }
 
 /// A date column as a time unit, 0 when empty.
@@ -317,8 +317,8 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   job.milestoneAtStart = milestone == 1 || milestone == 3;
   job.milestoneAtEnd = milestone >= 2;
   if (job.workDone > job.length) {
-    reader.result.notes.push_back(imported.label +
-                                  ": work done above the length taken as the length");
+    AddNote(reader.result, imported.label, "work done above the length",
+            "work done above the length taken as the length");
     job.workDone = job.length;
   }
   if (job.completed && !TakeUnit(reader, row, columnEarlyStart, job.earlyStart)) {
@@ -381,9 +381,9 @@ void NoteMovedStarts(const Reader& reader, const std::vector<Row>& rows,
     const JobRecord& job = JobAt(jobs[i].record.number);
     int computed = DayNumber(dateOfTimeUnit(reader.tables, job.earlyStart));
     if (computed != day) {
-      reader.result.notes.push_back(jobs[i].label + ": early start computed on " +
-                                    ShortDateText(dateOfDayNumber(computed)) + ", the table has " +
-                                    said);
+      AddNote(reader.result, jobs[i].label, "early start computed on another date",
+              "early start computed on " + IsoDate(dateOfDayNumber(computed)) + ", the table has " +
+                  said);
     }
   }
 }

@@ -89,7 +89,7 @@ TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
       for (const std::string& form : {table, WithoutStartAndFinish(table)}) {
         StartTestProject();
         ASSERT_TRUE(Import(form, weeks)) << result.error << "\n" << form;
-        EXPECT_EQ(result.notes.size(), 1u) << result.notes.back();  // the calendar taken
+        EXPECT_EQ(result.notes.size(), 1u) << NoteLine(result.notes.back());  // the calendar taken
         ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
         for (size_t i = 0; i < order.size(); ++i) {
           const JobRecord& job = JobAt(order[i]);
@@ -119,9 +119,10 @@ TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
   EXPECT_EQ(JobAt(7).manpower[0], 25);
   EXPECT_EQ(project.header.skills[1].title.Str(), "Mason");
   EXPECT_EQ(project.header.startDate, (Date{6, 17, 85, 0}));
-  EXPECT_EQ(std::count_if(
-                result.notes.begin(), result.notes.end(),
-                [](const std::string& note) { return note.find("unknown") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("unknown") != std::string::npos;
+                          }),
             2);
 }
 
@@ -166,11 +167,45 @@ TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
   EXPECT_EQ(JobAt(1).prereqs[0], 2);
   EXPECT_EQ(JobAt(2).prereqs[0], 0);
   EXPECT_EQ(JobAt(3).prereqs[0], 0);
-  EXPECT_EQ(
-      std::count_if(result.notes.begin(), result.notes.end(),
-                    [](const std::string& note) { return note.find("loop") != std::string::npos; }),
-      2);
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("loop") != std::string::npos;
+                          }),
+            2);
   EXPECT_TRUE(ProjectIsConsistent());
+}
+
+TEST_F(CsvImportTest, LettersCodePage437LacksTakeTheirPlainFormBeforeAQuestionMark) {
+  const struct {
+    const char* utf8;
+    const char* name;
+    bool noted;  // the note that letters became "?"
+  } cases[] = {
+      {"\xE2\x80\x9C"
+       "Dig\xE2\x80\x9D \xE2\x80\x93 it\xE2\x80\x99s\xE2\x80\xA6",
+       "\"Dig\" - it's...", false},  // “Dig” – it’s…
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\xC2\xA0\xC4\x8D"
+       "ap \xC5\x91r",
+       "L\xA2"
+       "dz cap or",
+       false},  // Łódź čap őr with a no-break space
+      {"Caf\xC3\xA9 \xE2\x82\xAC"
+       "5",
+       "Caf\x82 ?5", true},  // € has no plain form
+  };
+  for (const auto& c : cases) {
+    StartTestProject();
+    ASSERT_TRUE(Import(std::string("Number,Name,Length\n1,") + c.utf8 + ",2\n")) << result.error;
+    EXPECT_EQ(JobAt(1).name.Str(), c.name);
+    EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                            [](const ImportNote& note) {
+                              return NoteLine(note).find("code page 437 lacks") !=
+                                     std::string::npos;
+                            }),
+              c.noted ? 1 : 0)
+        << c.name;
+  }
 }
 
 }  // namespace
