@@ -29,6 +29,8 @@ enum Column : int {
   columnName,
   columnLength,
   columnPrerequisites,
+  columnStart,
+  columnFinish,
   columnEarlyStart,
   columnEarlyFinish,
   columnLateStart,
@@ -47,9 +49,10 @@ enum Column : int {
 };
 
 constexpr std::array<std::string_view, columnCount> kColumnNames = {
-    "Number",      "Name",        "Length",      "Prerequisites", "Early start", "Early finish",
-    "Late start",  "Late finish", "Total slack", "Free slack",    "Successors",  "Earliest start",
-    "Fixed start", "Deadline",    "Work done",   "Completed",     "Milestone",   "Direct cost"};
+    "Number",      "Name",        "Length",       "Prerequisites",  "Start",
+    "Finish",      "Early start", "Early finish", "Late start",     "Late finish",
+    "Total slack", "Free slack",  "Successors",   "Earliest start", "Fixed start",
+    "Deadline",    "Work done",   "Completed",    "Milestone",      "Direct cost"};
 
 /// One row of fields and the line it starts on.
 struct Row {
@@ -199,10 +202,12 @@ std::string Place(const Row& row, Column column) {
   return "line " + std::to_string(row.line) + ", " + std::string(kColumnNames[column]);
 }
 
-/// The project start: the earliest early start of the table, or of any of its dates.
+/// The project start: the earliest early start of the table, or else the earliest date of
+/// the first date column that has one.
 void TakeStart(Reader& reader, const std::vector<Row>& rows) {
   int start = 0;
-  for (Column column : {columnEarlyStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
+  for (Column column :
+       {columnEarlyStart, columnStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
     for (const Row& row : rows) {
       int day = 0;
       if (ReadDay(Field(reader, row, column), day) && (start == 0 || day < start)) {

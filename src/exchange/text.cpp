@@ -126,6 +126,15 @@ std::string SkillName(int skill) {
   return title.Empty() ? "Skill " + std::to_string(skill) : title.Str();
 }
 
+bool SkillIsUsed(int skill) {
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    if (JobAt(n).manpower[skill - 1] > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int PercentComplete(const JobRecord& job) {
   if (job.completed) {
     return 100;
