@@ -266,4 +266,14 @@ TEST_F(PictureTest, TheHeadGivesTheTotalsOfTheProjectDescriptionReport) {
   EXPECT_NE(page.find("<dt>Leader</dt><dd>R\xc3\xb6sli &amp; &lt;Co&gt;</dd>"), std::string::npos);
 }
 
+TEST_F(PictureTest, APlanWithoutManpowerOrCostsSaysSoInsteadOfEmptyCharts) {
+  AddJob(1, 3);
+  AddJob(2, 0, {1});
+  Prepare();
+  const std::string page = PicturePage();
+  EXPECT_NE(page.find("<p>The jobs use no manpower and have no costs.</p>"), std::string::npos);
+  EXPECT_EQ(page.find("class=\"load\""), std::string::npos);
+  EXPECT_NE(page.find("data-job=\"2\""), std::string::npos);
+}
+
 }  // namespace
