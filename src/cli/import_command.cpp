@@ -179,6 +179,7 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();
+    NoteRescuedVersions(streams);
     result = ImportInto(line, plan, options, verbose, exists, fileName, streams);
   }
   SetActivePlatform(nullptr);
