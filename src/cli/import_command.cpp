@@ -27,7 +27,6 @@ constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is f
 constexpr int kCannotRead = 1;
 constexpr int kBadFileName = 7;
 constexpr int kFileNotFound = 10;
-constexpr int kFileExists = 11;
 
 constexpr auto kOptions = [] {
   std::array<LongOption, std::size(kProjectOptions) + 2> options{};
@@ -165,17 +164,15 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   // The name as the file layer finds it, whatever the case of its letters on disk.
   const std::string fileName = output.filename().string();
   std::string hostPath;
-  OutputStatus checked;
-  if (ResolveDosName(fileName, hostPath)) {
-    checked = CheckHostOutput(
-        HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
-  } else {
-    checked.problem = OutputProblem::failed;
-    checked.fileClass = kFileExists;  // a symbolic link that leads out of the directory
-  }
+  const bool resolved = ResolveDosName(fileName, hostPath);
+  const OutputStatus checked = CheckHostOutput(
+      HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
   const bool exists = std::filesystem::exists(hostPath, error);
   int result = kExitFailure;
-  if (!checked.Ok()) {
+  if (!resolved) {
+    Failure(streams, line.output.path,
+            "a symbolic link that leads out of its directory, never written through");
+  } else if (!checked.Ok()) {
     Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();

@@ -66,6 +66,11 @@ for target in "$D/CHART.DAT" "$D/link" "$D/hard"; do
   run 1 "$ZTK" import csv "$target" --force -o "$D/CHART.DAT"
   said "the same file as the input $target"
 done
+printf 'elsewhere' >"$OUT/elsewhere"
+ln -s "$OUT/elsewhere" "$D/OUTSIDE.DAT"
+run 1 "$ZTK" import csv "$OUT/chart.orig" --force -o "$D/OUTSIDE.DAT"
+said "$D/OUTSIDE.DAT: a symbolic link that leads out of its directory"
+[[ "$(cat "$OUT/elsewhere")" == elsewhere ]] || e2e_fail "a link out of the directory was followed"
 cmp -s "$D/CHART.DAT" "$OUT/chart.orig" || e2e_fail "the project was written over"
 [[ -L "$D/link" ]] || e2e_fail "the link was replaced"
 status=0
