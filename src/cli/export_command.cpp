@@ -1,5 +1,5 @@
 // ztk export FORMAT FILE.DAT: the project file in an exchange format (DIF as the Reports
-// menu writes it, CSV, TaskJuggler, Microsoft Project XML).
+// menu writes it, CSV, TaskJuggler, Microsoft Project XML, the JSON text form).
 #include <algorithm>
 #include <array>
 #include <string>
@@ -20,8 +20,8 @@ constexpr auto kOptions = [] {
   return options;
 }();
 
-enum ExportFormat : int { formatDif, formatCsv, formatTjp, formatMspdi };
-constexpr std::array<std::string_view, 4> kFormats = {"dif", "csv", "tjp", "mspdi"};
+enum ExportFormat : int { formatDif, formatCsv, formatTjp, formatMspdi, formatJson };
+constexpr std::array<std::string_view, 5> kFormats = {"dif", "csv", "tjp", "mspdi", "json"};
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
@@ -32,6 +32,8 @@ void WriteUsage(const CommandStreams& streams) {
             "         time-phased manpower and costs, one row per time unit\n"
             "  tjp    a TaskJuggler project\n"
             "  mspdi  Microsoft Project XML\n"
+            "  json   every stored field of the project file as JSON text, one job a\n"
+            "         line, which ztk import json turns back into the same file\n"
             "\n"
             "Options:\n"
             "  --first N, --last N, --skill N\n"
@@ -53,8 +55,10 @@ std::string Produce(int format, bool load) {
       return load ? CsvLoadTable() : CsvJobTable();
     case formatTjp:
       return TjpProject();
-    default:
+    case formatMspdi:
       return MspdiProject();
+    default:
+      return JsonProject();
   }
 }
 
@@ -76,7 +80,7 @@ int RunExportCommand(const CommandArguments& arguments, const CommandStreams& st
   const auto found = std::find(kFormats.begin(), kFormats.end(), line.word);
   if (found == kFormats.end()) {
     return UsageError(streams, kCommand,
-                      "unknown format '" + line.word + "' (dif, csv, tjp, mspdi)");
+                      "unknown format '" + line.word + "' (dif, csv, tjp, mspdi, json)");
   }
   const int format = static_cast<int>(found - kFormats.begin());
   if (load && format != formatCsv) {

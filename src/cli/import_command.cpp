@@ -1,6 +1,7 @@
 // ztk import FORMAT FILE -o NAME.DAT: a plan of another scheduling tool (MSPDI, the XML
-// project interchange format, or the CSV job table of the CSV export) written as a new
-// project file, as Save writes it, with the schedule computed. Every approximation is
+// project interchange format, or the CSV job table of the CSV export), or the project
+// text form of ztk export json, written as a new project file, as Save writes it, with
+// the schedule computed. Every approximation is
 // one line on stderr naming the task it concerns; nothing but the project file is
 // written, and nothing at all when the plan cannot be read.
 #include <algorithm>
@@ -39,11 +40,13 @@ void WriteUsage(const CommandStreams& streams) {
             "  mspdi  Microsoft Project XML, as Microsoft Project, ProjectLibre, GanttProject\n"
             "         and TaskJuggler write it\n"
             "  csv    the job table that ztk export csv writes\n"
+            "  json   the project text form that ztk export json writes; any field\n"
+            "         the project cannot hold refuses the file, naming the field\n"
             "\n"
             "Options:\n"
             "  -o, --output NAME.DAT  the project file to write, which must not exist yet\n"
             "  --force                lets -o replace an existing file, kept as NAME.BAK\n"
-            "  --weeks                the time scale Weeks instead of Days\n"
+            "  --weeks                mspdi and csv: the time scale Weeks instead of Days\n"
             "\n"
             "What a project cannot hold is approximated or left out, one line on stderr\n"
             "each, naming the task it concerns.\n");
@@ -81,8 +84,9 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool wee
   ImportOptions options;
   options.weeks = weeks;
   ImportResult result;
-  const bool read =
-      line.word == "mspdi" ? ImportMspdi(plan, options, result) : ImportCsv(plan, options, result);
+  const bool read = line.word == "json"    ? ImportJson(plan, result)
+                    : line.word == "mspdi" ? ImportMspdi(plan, options, result)
+                                           : ImportCsv(plan, options, result);
   for (const std::string& note : result.notes) {
     WriteText(streams.err, line.file + ": " + note + "\n");
   }
@@ -110,8 +114,12 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   if (status != kExitSuccess || line.helpShown) {
     return status;
   }
-  if (line.word != "mspdi" && line.word != "csv") {
-    return UsageError(streams, kCommand, "unknown format '" + line.word + "' (mspdi, csv)");
+  if (line.word != "mspdi" && line.word != "csv" && line.word != "json") {
+    return UsageError(streams, kCommand, "unknown format '" + line.word + "' (mspdi, csv, json)");
+  }
+  if (weeks && line.word == "json") {
+    return UsageError(streams, kCommand,
+                      "--weeks does not apply to json, which has its time scale");
   }
   if (line.rangeGiven) {
     return UsageError(streams, kCommand, "--first, --last and --skill do not apply to import");

@@ -11,7 +11,8 @@
 // taken from the project (names, titles) is converted from code page 437 to UTF-8.
 //
 // Files: text.cpp (UTF-8, ISO dates, CSV fields), csv_export.cpp (the job table and the
-// load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
+// load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML),
+// json_export.cpp (the project text form).
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@
 // ---------------------------------------------------------------------------------------
 // Shared text routines.
 
+/// Appends the character (a Unicode code point) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
 /// The four-digit year of a date: two-digit years below 77 are 20yy, the others 19yy.
@@ -135,6 +138,40 @@ std::string TjpProject();
 std::string MspdiProject();
 
 // ---------------------------------------------------------------------------------------
+// The project text form (JSON, RFC 8259, UTF-8): every stored field of the project file,
+// so that a project file read, written in this form and read back gives the same project
+// file. The schema is doc/ztk-project.schema.json. One object, its keys in this order:
+//   format "ztk-project", version 1
+//   header      one member a line: formatVersion, title, leader, timeScale ("Days" or
+//               "Weeks"), manUnitName, startDate, dateStamp, slipDate (a time unit),
+//               directCostUnit, directCostScale, manpowerCostUnit, manpowerCostScale (0, 3
+//               or 6), findCriticalPath, revisionDate, revisionNumber
+//   skills      nine lines, skills 1 to 9: {"title", "salary"}
+//   calendar    workingDays {"sunday": ... "saturday": true or false}, holidays and
+//               nonworkingWeeks (their first days): lists of dates, ascending
+//   jobs        one line per job, by number: number, name, length, prereqs (the job
+//               numbers, at most nine), earliestStart, scheduledStart (the fixed start),
+//               deadline, workDone, completed, milestoneAtStart, milestoneAtEnd,
+//               directCost, manpower (nine numbers of tenths of a person, skills 1 to 9),
+//               noPrereqs, levelled
+//   listOrder, scheduleOrder   every job number once, first to last
+//   computed    one line per job, by number: number, earlyStart, earlyFinish, lateStart,
+//               lateFinish, totalSlack, freeSlack, successorCount
+// Dates are YYYY-MM-DD (1977 to 2076); time units, lengths, costs and salaries are whole
+// numbers as the project file holds them. The computed values are for readers: the
+// reader of the form ignores them and computes the schedule afresh, so that a file whose
+// stored schedule was not up to date comes back computed. Names are the characters of
+// code page 437 from the blank on, without 7Fh.
+
+constexpr std::string_view kJsonFormatName = "ztk-project";
+constexpr int kJsonVersion = 1;
+/// The names of the weekdays in workingDays, Sunday first.
+extern const char* const kJsonWeekdays[7];
+
+/// The project in memory in the text form.
+std::string JsonProject();
+
+// ---------------------------------------------------------------------------------------
 // Import: an MSPDI document (the XML project interchange format) or a CSV table of jobs
 // becomes the project in memory, with the schedule computed, ready to be written as a
 // project file. Whatever the project cannot hold is approximated or left out, and each
@@ -143,7 +180,8 @@ std::string MspdiProject();
 // Files: import_mspdi.cpp (the MSPDI reader), import_csv.cpp (the CSV reader),
 // import_model.cpp (the jobs, their prerequisites and
 // the calendar put into the model, shared by both readers), import_text.cpp (UTF-8 to code page 437
-// and number fields).
+// and number fields), import_json.cpp (the reader of the project text form) with
+// json_reader.cpp (its bounded JSON parser, json_value.h).
 
 struct ImportOptions {
   bool weeks = false;  ///< time scale Weeks instead of Days
@@ -166,3 +204,10 @@ struct ImportResult {
 /// calendar: Monday to Friday without holidays is taken, from the earliest early start.
 [[nodiscard]] bool ImportCsv(std::string_view document, const ImportOptions& options,
                              ImportResult& result);
+/// Reads the project text form into the project in memory, replacing it, and computes the
+/// schedule. Nothing is approximated: a field that the project file could not hold, or
+/// that the program could not have given, refuses the whole text with the error naming
+/// the field by its path ("jobs[12].length: 1200 is more than 999") and leaves a new
+/// project. The text is bounded before it is parsed: at most 4 MiB, nesting 8 deep,
+/// strings of 1024 bytes, 1000 items in one list and 60000 values in all.
+[[nodiscard]] bool ImportJson(std::string_view document, ImportResult& result);
