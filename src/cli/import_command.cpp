@@ -22,15 +22,17 @@ namespace {
 constexpr std::string_view kCommand = "import";
 constexpr int codeWeeks = 'w';
 constexpr int codeVerbose = 'v';
+constexpr int codeIgnoreUnknown = 'u';
 constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is far smaller
 constexpr int kFileNotFound = 10;
 constexpr int kFileExists = 11;
 
 constexpr auto kOptions = [] {
-  std::array<LongOption, std::size(kProjectOptions) + 2> options{};
+  std::array<LongOption, std::size(kProjectOptions) + 3> options{};
   std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
   options[std::size(kProjectOptions)] = LongOption{"weeks", false, codeWeeks};
-  options.back() = LongOption{"verbose", false, codeVerbose};
+  options[std::size(kProjectOptions) + 1] = LongOption{"verbose", false, codeVerbose};
+  options.back() = LongOption{"ignore-unknown", false, codeIgnoreUnknown};
   return options;
 }();
 
@@ -40,13 +42,15 @@ void WriteUsage(const CommandStreams& streams) {
             "FORMAT is one of:\n"
             "  mspdi  Microsoft Project XML, as Microsoft Project, ProjectLibre, GanttProject\n"
             "         and TaskJuggler write it\n"
-            "  csv    the job table that ztk export csv writes\n"
+            "  csv    the job table that ztk export csv writes, also as a spreadsheet saves\n"
+            "         it again (commas, semicolons or tabs; UTF-8 or Windows-1252)\n"
             "\n"
             "Options:\n"
             "  -o, --output NAME.DAT  the project file to write, which must not exist yet\n"
             "  --force                lets -o replace an existing file, kept as NAME.BAK\n"
             "  --weeks                the time scale Weeks instead of Days\n"
             "  --verbose              every note on a line of its own\n"
+            "  --ignore-unknown       csv: leaves out the columns it does not know (noted)\n"
             "\n"
             "What a project cannot hold is approximated or left out, one note on stderr\n"
             "each, naming the task it concerns; more than ten notes of one kind are one\n"
@@ -115,6 +119,10 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan,
   for (const std::string& note : NoteLines(result.notes, verbose)) {
     WriteText(streams.err, line.file + ": " + note + "\n");
   }
+  if (!read && result.unknownColumn) {
+    return UsageError(streams, kCommand,
+                      line.file + ": " + result.error + " (--ignore-unknown leaves them out)");
+  }
   if (!read) {
     return Failure(streams, line.file, result.error);
   }
@@ -135,8 +143,10 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
       arguments, streams, kCommand, kOptions, WriteUsage,
       [&](int code, const std::string&) {
         options.weeks = options.weeks || code == codeWeeks;
+        options.ignoreUnknown = options.ignoreUnknown || code == codeIgnoreUnknown;
         verbose = verbose || code == codeVerbose;
-        return code == codeWeeks || code == codeVerbose ? kExitSuccess : kExitUsage;
+        return code == codeWeeks || code == codeVerbose || code == codeIgnoreUnknown ? kExitSuccess
+                                                                                     : kExitUsage;
       },
       line);
   if (status != kExitSuccess || line.helpShown) {

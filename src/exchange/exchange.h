@@ -161,7 +161,8 @@ std::string MspdiProject();
 // and number fields).
 
 struct ImportOptions {
-  bool weeks = false;  ///< time scale Weeks instead of Days
+  bool weeks = false;          ///< time scale Weeks instead of Days
+  bool ignoreUnknown = false;  ///< a CSV column of unknown name is noted, not refused
 };
 
 /// One approximation or refusal: what it concerns, the kind of case, and what was done.
@@ -179,6 +180,7 @@ struct ImportNote {
 struct ImportResult {
   std::vector<ImportNote> notes;  ///< in the order found
   std::string error;              ///< why nothing was imported; empty when it worked
+  bool unknownColumn = false;     ///< the error is a CSV column the reader cannot place
 };
 
 /// The whole line of a note: "subject: text", or the text alone without a subject.
@@ -201,9 +203,17 @@ std::string Counted(double count, const std::string& noun);
 /// with "E22-No more room in memory".
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
-/// Reads a CSV job table as the CSV export writes it into the project in memory, as
-/// ImportMspdi does. The header row names the columns, in any order; Number, Name and
-/// Length are required, unknown columns are noted and ignored. The table holds no
-/// calendar: Monday to Friday without holidays is taken, from the earliest early start.
+/// Reads a CSV job table as the CSV export writes it, or as a spreadsheet saves it again,
+/// into the project in memory, as ImportMspdi does. The table is UTF-8 (with or without a
+/// byte-order mark) or else Windows-1252 (noted); fields are separated by commas,
+/// semicolons or tabs, as the header row shows, and with semicolons or tabs a manpower
+/// may have a decimal comma. The header row names the columns, in any order and case;
+/// Number, Name and Length are required. A manpower column is "Manpower TITLE", "Manpower
+/// N" (skill N) or the skill's title alone (a column of manpower levels, noted). Any other
+/// column is refused with unknownColumn set, or with ignoreUnknown noted and ignored.
+/// Prerequisites are separated by blanks, commas or semicolons; dates are YYYY-MM-DD or
+/// YYYY/MM/DD, DD.MM.YYYY, or MM/DD/YYYY (DD/MM/YYYY when a date of the table can only be
+/// read so), a note saying which. The table holds no calendar: Monday to Friday without
+/// holidays is taken, from the earliest early start.
 [[nodiscard]] bool ImportCsv(std::string_view document, const ImportOptions& options,
                              ImportResult& result);

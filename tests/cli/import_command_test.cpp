@@ -175,4 +175,27 @@ TEST_F(ImportCommandTest, TheCsvExportComesBackAsTheSameJobs) {
   EXPECT_EQ(JobAt(2).prereqs[0], 1);
 }
 
+TEST_F(ImportCommandTest, AnUnknownCsvColumnIsAUsageErrorUnlessIgnored) {
+  Write("jobs.csv", "Number,Name,Length,Remarks\r\n1,Base,2,first\r\n");
+  CommandLineRun refused = RunWith({"import", "csv", Path("jobs.csv"), "-o", Path("jobs.dat")});
+  EXPECT_EQ(refused.outcome.exitStatus, kExitUsage);
+  EXPECT_EQ(refused.err.rfind("ztk: " + Path("jobs.csv") +
+                                  ": line 1: column \"Remarks\" unknown; the columns known are "
+                                  "Number, Name, Length, Prerequisites, ",
+                              0),
+            0u)
+      << refused.err;
+  EXPECT_NE(refused.err.find(" (--ignore-unknown leaves them out)\nTry 'ztk import --help'"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "jobs.csv"}));
+  CommandLineRun ignored =
+      RunWith({"import", "csv", "--ignore-unknown", Path("jobs.csv"), "-o", Path("jobs.dat")});
+  EXPECT_EQ(ignored.outcome.exitStatus, kExitSuccess) << ignored.err;
+  EXPECT_NE(ignored.err.find(": column \"Remarks\": unknown; ignored\n"), std::string::npos)
+      << ignored.err;
+  ASSERT_EQ(Load("JOBS.DAT"), 0);
+  EXPECT_EQ(JobAt(1).name.Str(), "Base");
+}
+
 }  // namespace
