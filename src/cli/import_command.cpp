@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/batch.h"
+#include "platform/outputs.h"
 #include "platform/platform.h"
 #include "project/project.h"
 #include "files/files.h"
@@ -24,6 +25,8 @@ constexpr int codeWeeks = 'w';
 constexpr int codeVerbose = 'v';
 constexpr int codeIgnoreUnknown = 'u';
 constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is far smaller
+constexpr int kCannotRead = 1;
+constexpr int kBadFileName = 7;
 constexpr int kFileNotFound = 10;
 constexpr int kFileExists = 11;
 
@@ -63,21 +66,8 @@ int Failure(const CommandStreams& streams, const std::string& place, const std::
   return kExitFailure;
 }
 
-bool IsProjectFileName(const std::string& name) {
-  std::string upper;
-  for (char ch : name) {
-    upper.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
-  }
-  return upper.size() > 4 && upper.substr(upper.size() - 4) == ".DAT";
-}
-
-/// The whole file; false when it cannot be read.
+/// The whole file, which CheckInputFile let through; false when it cannot be read.
 bool ReadPlan(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kLargestPlan || error) {
-    return false;
-  }
   std::ifstream in(path, std::ios::binary);
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return static_cast<bool>(in) || in.eof();
@@ -159,8 +149,13 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     return UsageError(streams, kCommand, "--first, --last and --skill do not apply to import");
   }
   const std::filesystem::path output(line.output.path);
-  if (line.output.path.empty() || !IsProjectFileName(output.filename().string())) {
+  if (line.output.path.empty()) {
     return UsageError(streams, kCommand, "-o NAME.DAT names the project file to write");
+  }
+  if (!IsNewProjectFileName(output.filename().string())) {
+    return Failure(streams, line.output.path,
+                   FileErrorMessage(kBadFileName) +
+                       " (NAME.DAT, NAME 1 to 8 letters A-Z, digits or _, not a device)");
   }
   std::error_code error;
   const std::filesystem::path directory =
@@ -168,20 +163,30 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   if (error || !std::filesystem::is_directory(directory, error)) {
     return Failure(streams, line.output.path, FileErrorMessage(kFileNotFound));
   }
+  if (CheckInputFile(line.file, kLargestPlan, streams) != kExitSuccess) {
+    return kExitFailure;
+  }
   std::string plan;
   if (!ReadPlan(line.file, plan)) {
-    return Failure(streams, line.file, FileErrorMessage(kFileNotFound));
+    return Failure(streams, line.file, FileErrorMessage(kCannotRead));
   }
   BatchPlatform platform(directory.string());
   SetActivePlatform(&platform);
   // The name as the file layer finds it, whatever the case of its letters on disk.
   const std::string fileName = output.filename().string();
   std::string hostPath;
-  const bool exists =
-      ResolveDosName(fileName, hostPath) && std::filesystem::exists(hostPath, error);
+  OutputStatus checked;
+  if (ResolveDosName(fileName, hostPath)) {
+    checked = CheckHostOutput(
+        HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
+  } else {
+    checked.problem = OutputProblem::failed;
+    checked.fileClass = kFileExists;  // a symbolic link that leads out of the directory
+  }
+  const bool exists = std::filesystem::exists(hostPath, error);
   int result = kExitFailure;
-  if (exists && !line.output.force) {
-    Failure(streams, line.output.path, FileErrorMessage(kFileExists) + " (--force replaces it)");
+  if (!checked.Ok()) {
+    Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();
     result = ImportInto(line, plan, options, verbose, exists, fileName, streams);

@@ -25,6 +25,10 @@
 
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
+/// UTF-8 text for XML or HTML content and attribute values: &, <, >, " and ' escaped.
+std::string XmlTextOfUtf8(std::string_view utf8);
+/// Code page 437 text as XmlTextOfUtf8 gives it.
+std::string XmlText(std::string_view cp437);
 /// The four-digit year of a date: two-digit years below 77 are 20yy, the others 19yy.
 int FullYear(const Date& date);
 /// A date as ISO 8601, YYYY-MM-DD.
@@ -37,6 +41,8 @@ int WorkingDaysPerUnit();
 bool HolidaysCount();
 /// A skill's title, or "Skill K" when it has none.
 std::string SkillName(int skill);
+/// Whether a job of the project has manpower in the skill (1-9).
+bool SkillIsUsed(int skill);
 /// The work done as a percentage of the length: 100 for a completed job, 0 for one of
 /// length 0 that is not completed.
 int PercentComplete(const JobRecord& job);
@@ -70,22 +76,28 @@ std::string CsvField(std::string_view text);
 //   Length          whole time units (days or weeks, by the project's time scale)
 //   Prerequisites   the prerequisite job numbers in slot order, separated by one blank;
 //                   empty when the job has none
+//   Start, Finish   the dates YYYY-MM-DD the job really occupies (OccupiedSpan): its
+//                   first working day, a fixed or levelled start applied, and its last
+//                   working day (for a job of length 0 both its start)
 //   Early start, Early finish, Late start, Late finish
-//                   calendar dates YYYY-MM-DD of those time units by the working
-//                   calendar, as the reports date them (a finish is the date of the time
-//                   unit after the job's last one, as the reports print it)
+//                   the critical-path values, which take no account of the job's own
+//                   fixed or levelled start: calendar dates YYYY-MM-DD of those time units
+//                   by the working calendar, as the reports date them (a finish is the
+//                   date of the time unit after the job's last one, as the reports print
+//                   it, so a one-day job on 3 March finishes early on 4 March)
 //   Total slack, Free slack, Successors
 //                   whole numbers (time units; the number of jobs that list this one)
 //   Earliest start, Fixed start, Deadline
-//                   the date YYYY-MM-DD of the time unit, or empty when it is unset (0)
+//                   the date YYYY-MM-DD of the time unit, or empty when it is unset (0);
+//                   Fixed start is also the start levelling gave the job
 //   Work done       whole time units of work completed
 //   Completed       "yes" or "no"
 //   Milestone       "no", "start", "end" or "both" (a milestone marks the job's start,
 //                   its end, or both)
 //   Direct cost     the stored number, in the project's direct cost unit
-//   Manpower TITLE  one column per skill whose title is not empty, in skill order 1-9,
-//                   TITLE the skill's title: the job's manpower in that skill as a
-//                   decimal with one digit of tenths ("2.5", "0.0")
+//   Manpower NAME   one column per skill that a job uses, in skill order 1-9, NAME the
+//                   skill's title ("Skill K" when it has none): the job's manpower in
+//                   that skill as a decimal with one digit of tenths ("2.5", "0.0")
 // A date is the date of a time unit, so a reader turns it back into the unit by finding
 // the unit whose date it is.
 
@@ -203,13 +215,19 @@ std::string Counted(double count, const std::string& noun);
 /// with "E22-No more room in memory".
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
+/// The rows of an RFC 4180 table, each split into its fields, as the CSV reader finds
+/// them; a malformed quote ends the rows there.
+std::vector<std::vector<std::string>> CsvTableRows(std::string_view text);
 /// Reads a CSV job table as the CSV export writes it, or as a spreadsheet saves it again,
-/// into the project in memory, as ImportMspdi does. The table is UTF-8 (with or without a
-/// byte-order mark) or else Windows-1252 (noted); fields are separated by commas,
-/// semicolons or tabs, as the header row shows, and with semicolons or tabs a manpower
-/// may have a decimal comma. The header row names the columns, in any order and case;
-/// Number, Name and Length are required. A manpower column is "Manpower TITLE", "Manpower
-/// N" (skill N) or the skill's title alone (a column of manpower levels, noted). Any other
+/// into the project in memory, as ImportMspdi does; a table without the Start and Finish
+/// columns, as the export wrote it before them, is read alike. The table is UTF-8 (with or
+/// without a byte-order mark) or else Windows-1252 (noted); fields are separated by
+/// commas, semicolons or tabs, as the header row shows, and with semicolons or tabs a
+/// manpower may have a decimal comma. The header row names the columns, in any order and
+/// case; Number, Name and Length are required, and the computed ones (Start, Finish, the
+/// early and late dates, the slacks and successors) are left to the computation, but for
+/// a completed job's early start. A manpower column is "Manpower TITLE", "Manpower N"
+/// (skill N) or the skill's title alone (a column of manpower levels, noted). Any other
 /// column is refused with unknownColumn set, or with ignoreUnknown noted and ignored.
 /// Prerequisites are separated by blanks, commas or semicolons; dates are YYYY-MM-DD or
 /// YYYY/MM/DD, DD.MM.YYYY, or MM/DD/YYYY (DD/MM/YYYY when a date of the table can only be

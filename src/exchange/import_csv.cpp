@@ -43,6 +43,8 @@ enum Column : int {
   columnName,
   columnLength,
   columnPrerequisites,
+  columnStart,
+  columnFinish,
   columnEarlyStart,
   columnEarlyFinish,
   columnLateStart,
@@ -61,9 +63,10 @@ enum Column : int {
 };
 
 constexpr std::array<std::string_view, columnCount> kColumnNames = {
-    "Number",      "Name",        "Length",      "Prerequisites", "Early start", "Early finish",
-    "Late start",  "Late finish", "Total slack", "Free slack",    "Successors",  "Earliest start",
-    "Fixed start", "Deadline",    "Work done",   "Completed",     "Milestone",   "Direct cost"};
+    "Number",      "Name",        "Length",       "Prerequisites",  "Start",
+    "Finish",      "Early start", "Early finish", "Late start",     "Late finish",
+    "Total slack", "Free slack",  "Successors",   "Earliest start", "Fixed start",
+    "Deadline",    "Work done",   "Completed",    "Milestone",      "Direct cost"};
 
 /// One row of fields and the line it starts on.
 struct Row {
@@ -336,8 +339,8 @@ bool EmptyColumn(const std::vector<Row>& rows, size_t field) {
 }
 
 /// Gives each manpower column its skill: a numbered one its own, the others the first
-/// skills left in the order of the header, each titled by its column. Columns beyond nine
-/// skills are noted and ignored.
+/// skills left in the order of the header; each skill is titled as its column says. Columns beyond
+/// nine skills are noted and ignored.
 bool PlaceSkills(Reader& reader, const Row& header, const std::vector<std::string>& titles) {
   bool taken[kSkillCount + 1] = {};
   for (const ManpowerColumn& column : reader.manpower) {
@@ -359,9 +362,9 @@ bool PlaceSkills(Reader& reader, const Row& header, const std::vector<std::strin
       }
       *free = true;
       column.skill = static_cast<int>(free - std::begin(taken));
-      SetImportedText(project.header.skills[column.skill].title, titles[i],
-                      "skill " + std::to_string(column.skill), "title", reader.result);
     }
+    SetImportedText(project.header.skills[column.skill].title, titles[i],
+                    "skill " + std::to_string(column.skill), "title", reader.result);
     placed.push_back(column);
   }
   reader.manpower = placed;
@@ -369,7 +372,7 @@ bool PlaceSkills(Reader& reader, const Row& header, const std::vector<std::strin
 }
 
 /// Places field i of the header: a known column by its name, a manpower one by its name
-/// or its levels (its title, empty for a numbered one, added to titles). False for a
+/// or its levels (the title its skill takes added to titles). False for a
 /// column the reader cannot place; a known one twice is an error.
 bool PlaceColumn(Reader& reader, const std::vector<Row>& rows, size_t i,
                  std::vector<std::string>& titles) {
@@ -387,8 +390,11 @@ bool PlaceColumn(Reader& reader, const std::vector<Row>& rows, size_t i,
   } else if (key.starts_with(kManpowerPrefix) && key.size() > kManpowerPrefix.size()) {
     const std::string_view rest = Trimmed(Trimmed(name).substr(kManpowerPrefix.size()));
     const int skill = NumberedSkill(rest);
+    // "Skill # N" is the title a new project gives skill N; "N" and "Skill N" name a skill
+    // without a title, as the export does.
+    const bool untitled = skill != 0 && rest.find('#') == std::string_view::npos;
     reader.manpower.push_back(ManpowerColumn{i, skill});
-    titles.emplace_back(skill == 0 ? rest : std::string_view());
+    titles.emplace_back(untitled ? std::string_view() : rest);
   } else if (!key.empty() && HoldsManpower(reader, rows, i)) {
     reader.manpower.push_back(ManpowerColumn{i, 0});
     titles.emplace_back(Trimmed(name));
@@ -405,7 +411,7 @@ bool PlaceColumn(Reader& reader, const std::vector<Row>& rows, size_t i,
 bool TakeHeader(Reader& reader, const std::vector<Row>& rows) {
   const Row& header = rows[0];
   reader.at.fill(-1);
-  std::vector<std::string> titles;  ///< of each manpower column, empty for a numbered one
+  std::vector<std::string> titles;  ///< of each manpower column's skill
   std::vector<std::string> unknown;
   for (size_t i = 0; i < header.fields.size() && reader.error.empty(); ++i) {
     if (!PlaceColumn(reader, rows, i, titles)) {
@@ -459,9 +465,9 @@ std::string Place(const Row& row, Column column) {
   return "line " + std::to_string(row.line) + ", " + std::string(kColumnNames[column]);
 }
 
-constexpr Column kDateColumns[] = {columnEarlyStart, columnEarlyFinish,   columnLateStart,
-                                   columnLateFinish, columnEarliestStart, columnFixedStart,
-                                   columnDeadline};
+constexpr Column kDateColumns[] = {columnStart,         columnFinish,     columnEarlyStart,
+                                   columnEarlyFinish,   columnLateStart,  columnLateFinish,
+                                   columnEarliestStart, columnFixedStart, columnDeadline};
 
 /// The order of the dates that end in their year: day first when one of them can only be
 /// read so, else month first; an error when others can then only be read month first. One
@@ -505,10 +511,12 @@ bool FindDateOrder(Reader& reader, const std::vector<Row>& rows) {
   return true;
 }
 
-/// The project start: the earliest early start of the table, or of any of its dates.
+/// The project start: the earliest early start of the table, or else the earliest date of
+/// the first date column that has one.
 void TakeStart(Reader& reader, const std::vector<Row>& rows) {
   int start = 0;
-  for (Column column : {columnEarlyStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
+  for (Column column :
+       {columnEarlyStart, columnStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
     for (const Row& row : rows) {
       int day = 0;
       if (ReadDay(Field(reader, row, column), reader.dateOrder, day) &&
@@ -753,4 +761,15 @@ bool ImportCsv(std::string_view document, const ImportOptions& options, ImportRe
     return false;
   }
   return true;
+}
+
+std::vector<std::vector<std::string>> CsvTableRows(std::string_view text) {
+  std::vector<Row> rows;
+  std::string error;
+  (void)SplitRows(text, ',', rows, error);
+  std::vector<std::vector<std::string>> fields;
+  for (Row& row : rows) {
+    fields.push_back(std::move(row.fields));
+  }
+  return fields;
 }

@@ -56,6 +56,36 @@ std::string Utf8FromCp437(std::string_view text) {
   return out;
 }
 
+std::string XmlTextOfUtf8(std::string_view utf8) {
+  std::string text;
+  for (char ch : utf8) {
+    switch (ch) {
+      case '&':
+        text += "&amp;";
+        break;
+      case '<':
+        text += "&lt;";
+        break;
+      case '>':
+        text += "&gt;";
+        break;
+      case '"':
+        text += "&quot;";
+        break;
+      case '\'':
+        text += "&apos;";
+        break;
+      default:
+        text.push_back(ch);
+    }
+  }
+  return text;
+}
+
+std::string XmlText(std::string_view cp437) {
+  return XmlTextOfUtf8(Utf8FromCp437(cp437));
+}
+
 int FullYear(const Date& date) {
   return date.year < kFirstCenturyYear ? 2000 + date.year : 1900 + date.year;
 }
@@ -114,6 +144,15 @@ bool HolidaysCount() {
 std::string SkillName(int skill) {
   const BoundedString<20>& title = project.header.skills[skill].title;
   return title.Empty() ? "Skill " + std::to_string(skill) : title.Str();
+}
+
+bool SkillIsUsed(int skill) {
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    if (JobAt(n).manpower[skill - 1] > 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int PercentComplete(const JobRecord& job) {

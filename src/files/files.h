@@ -95,8 +95,11 @@ void LoadNamedFile(std::string_view fileName);
 /// The file picker, page by page: name is the chosen file ("PLAN.DAT"), or empty for
 /// "[None]". fileError is 0 unless listing or deleting failed.
 void PickFile(FileCommandMode mode, PickedFileName& name);
-/// Asks for the name of a new project file; ".DAT" is appended when it is not typed.
-/// name is empty when the user pressed ESC.
+/// True for a name a new project file may take, in either case: 1 to 8 letters A-Z,
+/// digits or "_", then ".DAT", and no device's name (CON.DAT is the console).
+bool IsNewProjectFileName(std::string_view name);
+/// Asks for the name of a new project file; ".DAT" is appended when it is not typed;
+/// IsNewProjectFileName refuses with E7. name is empty when the user pressed ESC.
 void AskNewFileName(PickedFileName& name);
 /// Asks whether the file named on the status line is to be deleted; ESC answers no.
 bool ConfirmDelete();

@@ -128,7 +128,8 @@ TEST_F(ImportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(ImportCommandTest, RefusalsWriteNothing) {
   Write("notes.txt", "not a plan");
   Write("big.xml",
-        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>x</Name></Project>");
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
+        "</Task></Tasks></Project>");
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -146,7 +147,15 @@ TEST_F(ImportCommandTest, RefusalsWriteNothing) {
       {{"mspdi", Path("plan.xml"), "-o", Path("nodir/a.dat")}, kExitFailure, "E6-File not found"},
       {{"xml", Path("plan.xml"), "-o", Path("a.dat")}, kExitUsage, "unknown format 'xml'"},
       {{"mspdi", Path("plan.xml")}, kExitUsage, "-o NAME.DAT"},
-      {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitUsage, "-o NAME.DAT"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("verylongname.dat")},
+       kExitFailure,
+       "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a b.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("X.Y.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("*.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("CON.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("C:\\X.DAT")}, kExitFailure, "E7-Illegal filename"},
       {{"mspdi", Path("plan.xml"), "-o", Path("a.dat"), "--first", "2"}, kExitUsage, "--first"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // the program's own; unknown columns are refused unless ignored, and malformed tables are
 // refused with their place, leaving a new project.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,36 @@ class CsvImportTest : public ExchangeTest {
         [&](const ImportNote& note) { return NoteLine(note).find(text) != std::string::npos; }));
   }
 
+  /// The table in the form written before the Start and Finish columns: without them.
+  static std::string WithoutStartAndFinish(const std::string& table) {
+    CsvRows rows;
+    EXPECT_TRUE(ReadCsv(table, rows));
+    EXPECT_EQ(rows[0][4] + "," + rows[0][5], "Start,Finish");
+    std::string old;
+    for (std::vector<std::string>& row : rows) {
+      row.erase(row.begin() + 4, row.begin() + 6);
+      for (size_t i = 0; i < row.size(); ++i) {
+        old += (i > 0 ? "," : "") + CsvField(row[i]);
+      }
+      old += "\r\n";
+    }
+    return old;
+  }
+
   ImportResult result;
 };
+
+/// A job's manpower by the skill's title: the table keeps only the skills in use, so they
+/// may come back at other places.
+std::map<std::string, int> ManpowerByTitle(const JobRecord& job) {
+  std::map<std::string, int> manpower;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    if (job.manpower[k - 1] > 0) {
+      manpower[SkillName(k)] = job.manpower[k - 1];
+    }
+  }
+  return manpower;
+}
 
 TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
   for (bool weeks : {false, true}) {
@@ -50,19 +79,24 @@ TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
       Prepare();
       std::vector<std::vector<int>> before;
       std::vector<std::string> names;
+      std::vector<std::map<std::string, int>> manpower;
       for (int16_t n : order) {
         before.push_back(CarriedFields(JobAt(n)));
         names.push_back(JobAt(n).name.Str());
+        manpower.push_back(ManpowerByTitle(JobAt(n)));
       }
       const std::string table = CsvJobTable();
-      StartTestProject();
-      ASSERT_TRUE(Import(table, weeks)) << result.error << "\n" << table;
-      EXPECT_EQ(result.notes.size(), 1u) << NoteLine(result.notes.back());  // the calendar taken
-      ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
-      for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(CarriedFields(JobAt(order[i])), before[i])
-            << "seed " << seed << " job " << order[i];
-        EXPECT_EQ(JobAt(order[i]).name.Str(), names[i]);
+      for (const std::string& form : {table, WithoutStartAndFinish(table)}) {
+        StartTestProject();
+        ASSERT_TRUE(Import(form, weeks)) << result.error << "\n" << form;
+        EXPECT_EQ(result.notes.size(), 1u) << NoteLine(result.notes.back());  // the calendar taken
+        ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
+        for (size_t i = 0; i < order.size(); ++i) {
+          const JobRecord& job = JobAt(order[i]);
+          EXPECT_EQ(CarriedFields(job), before[i]) << "seed " << seed << " job " << order[i];
+          EXPECT_EQ(ManpowerByTitle(job), manpower[i]) << "seed " << seed << " job " << order[i];
+          EXPECT_EQ(job.name.Str(), names[i]);
+        }
       }
       EXPECT_EQ(project.header.timeScale.Str(), weeks ? "Weeks" : "Days");
       EXPECT_TRUE(ProjectIsConsistent());
@@ -179,6 +213,8 @@ TEST_F(CsvImportTest, TheNotesSayHowTheTableWasRead) {
   EXPECT_EQ(JobAt(1).manpower[1], 15);
   EXPECT_EQ(JobAt(1).manpower[2], 30);
   EXPECT_EQ(project.header.skills[2].title.Str(), "Mason");
+  EXPECT_EQ(project.header.skills[1].title.Str(), "");  // "Manpower 1": untitled
+  EXPECT_EQ(project.header.skills[3].title.Str(), "Skill # 3");
   EXPECT_EQ(result.notes.size(), 1u);  // the calendar taken
 }
 

@@ -16,17 +16,18 @@ inline std::vector<int> CarriedFields(const JobRecord& job) {
       job.earlyStart, job.earlyFinish,   job.lateStart,        job.lateFinish,     job.totalSlack,
       job.freeSlack,  job.successorCount};
   fields.insert(fields.end(), std::begin(job.prereqs), std::end(job.prereqs));
-  fields.insert(fields.end(), std::begin(job.manpower), std::end(job.manpower));
   return fields;
 }
 
-/// Each job in list order as a line of its name and its carried fields, then the titles
-/// of the skills.
+/// Each job in list order as a line of its name, its carried fields and its manpower in
+/// skill order, then the titles of the skills.
 inline std::vector<std::string> ImportedTable() {
   std::vector<std::string> lines;
   for (int16_t n : JobsInOrder(JobOrder::list)) {
+    std::vector<int> fields = CarriedFields(JobAt(n));
+    fields.insert(fields.end(), std::begin(JobAt(n).manpower), std::end(JobAt(n).manpower));
     std::string line = JobAt(n).name.Str() + ":";
-    for (int field : CarriedFields(JobAt(n))) {
+    for (int field : fields) {
       line += " " + std::to_string(field);
     }
     lines.push_back(line);
