@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "project/project.h"
 #include "schedule/schedule.h"
 #include "exchange/exchange.h"
-#include "exchange/import_model.h"
 #include "exchange/json_value.h"
 
 namespace {
@@ -163,6 +163,38 @@ bool ReadFlag(Walk& walk, const JsonValue& object, const std::string& path, std:
   return true;
 }
 
+/// The code page 437 byte of a character, the one that shows it, from the blank on and
+/// without 7Fh; false for any other character.
+bool Cp437ByteOf(char32_t ch, char& byte) {
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    if (b != 0x7F && Cp437ToUnicode(static_cast<uint8_t>(b)) == ch) {
+      byte = static_cast<char>(b);
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The code page 437 text of UTF-8 text (which the parser has checked), character for
+/// character; false when a character has no byte.
+bool Cp437OfText(std::string_view utf8, std::string& text) {
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length && at + i < utf8.size(); ++i) {
+      ch = (ch << 6) | (static_cast<uint8_t>(utf8[at + i]) & 0x3F);
+    }
+    at += length;
+    char byte = 0;
+    if (!Cp437ByteOf(ch, byte)) {
+      return false;
+    }
+    text.push_back(byte);
+  }
+  return true;
+}
+
 /// A text as code page 437 characters the keyboard can type, at most room of them.
 template <size_t N>
 bool ReadText(Walk& walk, const JsonValue& object, const std::string& path, std::string_view name,
@@ -172,12 +204,8 @@ bool ReadText(Walk& walk, const JsonValue& object, const std::string& path, std:
   if (!WantKind(walk, value, place, Kind::string)) {
     return false;
   }
-  bool lossy = false;
-  const std::string text = Cp437FromUtf8(value.text, lossy);
-  for (char ch : text) {
-    lossy = lossy || static_cast<uint8_t>(ch) < 0x20 || ch == 0x7F;
-  }
-  if (lossy) {
+  std::string text;
+  if (!Cp437OfText(value.text, text)) {
     return Refuse(walk, place, Quoted(value.text) + " has a character the project cannot hold");
   }
   if (text.size() > N) {

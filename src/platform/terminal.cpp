@@ -14,16 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
-#include <cwchar>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include "platform/cp437.h"
 #include "platform/session.h"
+#include "platform/terminal_description.h"
 #include "platform/terminal_stream.h"
 #include "platform/terminal_view.h"
 
@@ -110,13 +107,6 @@ bool CanAddressCursor() {
   return move != nullptr && move != reinterpret_cast<const char*>(-1) && move[0] != '\0';
 }
 
-/// Whether the locale's encoding holds the character as one that takes one cell.
-bool LocaleShows(wchar_t wide) {
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
-}
-
 /// The notice shown while the terminal is too small, one sentence a line.
 std::string SizeNotice() {
   return "The terminal is too small:\nZentrova needs " + std::to_string(kScreenCols) + "x" +
@@ -159,146 +149,6 @@ bool TerminalTooSmall() {
 /// its background it cannot be seen.
 bool CursorVisibleOn(uint8_t attr) {
   return (attr & 0x0F) != ((attr >> 4) & 0x07);
-}
-
-/// A sequence of the terminal description, empty when it has none.
-std::string Sequence(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  return WithoutPadding(text);
-}
-
-/// A sequence of the terminal description with its parameters filled in.
-std::string Sequence(const char* name, int first, int second = 0) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  const char* filled = tiparm(text, first, second);
-  return filled != nullptr ? WithoutPadding(filled) : std::string{};
-}
-
-bool HasFlag(const char* name) {
-  return tigetflag(name) > 0;
-}
-
-/// The colour sequences: by terminal colour number, or where the terminal has only the
-/// older colour sequences, in their order (blue and red, cyan and brown swapped).
-void ChooseColourSequences(TerminalSequences& seq, ColourDepth depth) {
-  int colours = depth == ColourDepth::sixteen ? 16 : depth == ColourDepth::eight ? 8 : 0;
-  bool ansi = !Sequence("setaf").empty();
-  static constexpr int kOlderOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int colour = 0; colour < colours; ++colour) {
-    int number = ansi ? colour : kOlderOrder[colour & 7] + (colour & 8);
-    seq.foreground[colour] = Sequence(ansi ? "setaf" : "setf", number);
-    seq.background[colour] = Sequence(ansi ? "setab" : "setb", number);
-  }
-}
-
-/// Whether the terminal driver turns a character the program writes into others: a
-/// line feed into a carriage return and line feed, or a carriage return into a line feed.
-bool OutputTranslates(char ch) {
-  termios modes{};
-  if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
-    return true;
-  }
-  if ((modes.c_oflag & OPOST) == 0) {
-    return false;
-  }
-  return ch == '\n' ? (modes.c_oflag & ONLCR) != 0 : (modes.c_oflag & (OCRNL | ONOCR)) != 0;
-}
-
-/// A relative move, left out where the terminal driver would change it on the way.
-std::string Untranslated(std::string move) {
-  for (char ch : move) {
-    if ((ch == '\n' || ch == '\r') && OutputTranslates(ch)) {
-      return {};
-    }
-  }
-  return move;
-}
-
-void ChooseRelativeMoves(TerminalSequences& seq) {
-  seq.carriageReturn = Untranslated(Sequence("cr"));
-  seq.cursorRight1 = Sequence("cuf1");
-  seq.cursorLeft1 = Untranslated(Sequence("cub1"));
-  seq.cursorDown1 = Untranslated(Sequence("cud1"));
-  seq.cursorUp1 = Sequence("cuu1");
-  for (int distance = 1; distance < kScreenCols; ++distance) {
-    seq.cursorRight[distance] = Sequence("cuf", distance);
-    seq.cursorLeft[distance] = Sequence("cub", distance);
-  }
-  for (int distance = 1; distance < kScreenRows; ++distance) {
-    seq.cursorDown[distance] = Sequence("cud", distance);
-    seq.cursorUp[distance] = Sequence("cuu", distance);
-  }
-}
-
-/// Character deletes and inserts, where they work alone: not where deleting needs a
-/// delete mode, nor the one-character insert where it may be meant to go with an insert
-/// mode.
-void ChooseCharacterShifts(TerminalSequences& seq) {
-  if (Sequence("smdc").empty()) {
-    seq.deleteChar1 = Sequence("dch1");
-    for (int count = 1; count < kScreenCols; ++count) {
-      seq.deleteChars[count] = Sequence("dch", count);
-    }
-  }
-  if (Sequence("smir").empty()) {
-    seq.insertChar1 = Sequence("ich1");
-  }
-  for (int count = 1; count < kScreenCols; ++count) {
-    seq.insertChars[count] = Sequence("ich", count);
-  }
-  seq.insertModeOn = Sequence("smir");
-  seq.insertModeOff = Sequence("rmir");
-  seq.movesInInsertMode = HasFlag("mir");
-  seq.blanksTakeBackground = HasFlag("bce");
-  seq.lastColumnKeepsRow = !HasFlag("am") || HasFlag("xenl");
-}
-
-TerminalSequences ChooseSequences(ColourDepth depth) {
-  TerminalSequences seq;
-  seq.resetVideo = Sequence("sgr0");
-  seq.bold = Sequence("bold");
-  seq.blink = Sequence("blink");
-  seq.reverse = Sequence("rev");
-  seq.underline = Sequence("smul");
-  seq.underlineOff = Sequence("rmul");
-  seq.lineDrawingOn = Sequence("smacs");
-  seq.lineDrawingOff = Sequence("rmacs");
-  seq.resetEndsLineDrawing =
-      seq.lineDrawingOff.empty() || seq.resetVideo.find(seq.lineDrawingOff) != std::string::npos;
-  seq.moveNeedsPlainVideo = !HasFlag("msgr");
-  ChooseColourSequences(seq, depth);
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      seq.cursorTo[row][col] = Sequence("cup", row, col);
-    }
-  }
-  for (int col = 0; col < kScreenCols; ++col) {
-    seq.toColumn[col] = Sequence("hpa", col);
-  }
-  ChooseRelativeMoves(seq);
-  seq.deleteLine1 = Sequence("dl1");
-  seq.insertLine1 = Sequence("il1");
-  for (int count = 1; count < kScreenRows; ++count) {
-    seq.deleteLines[count] = Sequence("dl", count);
-    seq.insertLines[count] = Sequence("il", count);
-  }
-  ChooseCharacterShifts(seq);
-  seq.width = COLS;
-  seq.height = LINES;
-  return seq;
-}
-
-/// The column of the grid's bottom row that cannot be written without scrolling the
-/// terminal (which wraps at once after its last cell); -1 when every cell can be written.
-int UnwritableCol() {
-  bool wrapsAtOnce = HasFlag("am") && !HasFlag("xenl");
-  return wrapsAtOnce && LINES <= kScreenRows && COLS == kScreenCols ? kScreenCols - 1 : -1;
 }
 
 /// How a cell looks: the glyph of its character in the colours and video of its
@@ -363,7 +213,7 @@ bool TerminalPlatform::Open() {
   leaveok(stdscr, FALSE);
   set_escdelay(EscapeDelay());
   depth = StartColours();
-  ChooseGlyphs();
+  DescribedGlyphs(glyphs);
   ctrlKeys = BindKeySequences();
 
   grid = CellGrid{};
@@ -372,7 +222,7 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  sequences = ChooseSequences(depth);
+  sequences = DescribedSequences(depth, COLS, LINES);
   pen = StreamPen{};
   cursor = StreamCursor{};
   output.clear();
@@ -398,30 +248,6 @@ void TerminalPlatform::Close() {
   endwin();
   delscreen(curses.screen);
   curses.screen = nullptr;
-}
-
-// Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
-// accented letters both sets share in a Latin-1 one; the rest have stand-ins, the lines
-// and corners from the terminal's line-drawing set where it has them.
-void TerminalPlatform::ChooseGlyphs() {
-  for (int ch = 0; ch < 256; ++ch) {
-    auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
-    StreamCell& glyph = glyphs[ch];
-    glyph = StreamCell{};
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    size_t length = LocaleShows(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
-    if (length >= 1 && length <= sizeof glyph.text) {
-      std::memcpy(glyph.text, bytes, length);
-      glyph.length = static_cast<uint8_t>(length);
-    } else {
-      Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
-      chtype drawn = fallback.lineDrawing ? NCURSES_ACS(fallback.ch) : chtype{0};
-      glyph.text[0] = drawn != 0 ? static_cast<char>(drawn & A_CHARTEXT) : fallback.ch;
-      glyph.lineDrawing = (drawn & A_ALTCHARSET) != 0;
-    }
-    glyph.blank = glyph.length == 1 && glyph.text[0] == ' ' && !glyph.lineDrawing;
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -504,7 +330,7 @@ void TerminalPlatform::Refresh() {
     }
   }
   int rows = LINES < kScreenRows ? LINES : kScreenRows;
-  AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(), output);
+  AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(COLS, LINES), output);
   if (cursorVisible) {
     int row = TerminalRowOf(grid.cursorRow);
     AppendMove(sequences, cursor, row, grid.cursorCol, output);
@@ -521,7 +347,7 @@ void TerminalPlatform::HandOverToCurses() {
   }
   output += sequences.resetVideo;
   if (depth != ColourDepth::none) {
-    output += Sequence("op");
+    output += DescribedSequence("op");
   }
   output += sequences.cursorTo[0][0];
   pen = StreamPen{};
@@ -609,7 +435,7 @@ bool TerminalPlatform::CursorShownWhere() const {
 void TerminalPlatform::ShowCursor(bool visible) {
   if (visible != cursorShown) {
     cursorShown = visible;
-    output += Sequence(visible ? "cnorm" : "civis");
+    output += DescribedSequence(visible ? "cnorm" : "civis");
   }
 }
 
@@ -784,7 +610,7 @@ void TerminalPlatform::SendBells() {
   if (pendingBells == 0) {
     return;
   }
-  std::string ring = Sequence("bel");
+  std::string ring = DescribedSequence("bel");
   if (ring.empty()) {
     Flush();
     beep();  // the terminal's own way, a flash where it has no bell

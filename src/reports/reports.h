@@ -2,9 +2,9 @@
 // writer with its preview console and output channel, the four reports and the DIF
 // export.
 //
-// The program body runs ReportsMenu when the main menu hands over. It includes the job
-// schedule (computation and calendar tables), the project files, the project model, the
-// toolkit and the platform.
+// The program body runs ReportsMenu when the main menu hands over. It includes the plan
+// core (computation and calendar tables), the chart's bars, the project files, the project model,
+// the toolkit and the platform.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 
 #include "platform/platform.h"
 #include "project/project.h"
-#include "schedule/schedule.h"
+#include "chart/chart.h"
+#include "plan/plan.h"
 
 // ---------------------------------------------------------------------------------------
 // Report options and the Reports menu.
@@ -238,7 +239,8 @@ void NewPage();
 void PageTop();
 /// Blank lines to the end of the body, the footer and the bottom margin.
 void PageBottom();
-/// Finishes the sheet with a form feed or blank lines; with single sheets on a device
+/// Finishes the sheet with a form feed or blank lines (always a form feed on a text job for
+/// the spooler, whatever the setup says); with single sheets on a device
 /// pauses for the next sheet.
 void EjectPage();
 /// The last call of every report.
