@@ -74,6 +74,8 @@ struct Task {
   bool summary = false;
   int parent = -1;  ///< index of the summary the task belongs to, -1 for none
   bool milestone = false;
+  bool manual = false;  ///< scheduled by hand: its dates are the writer's, not computed
+  double levelingDelay = 0;
   bool hasDuration = false;
   double duration = 0;  ///< minutes
   int durationFormat = 0;
@@ -170,13 +172,20 @@ std::string Place(const xmlNode* node) {
   return "line " + std::to_string(xmlGetLineNo(node));
 }
 
+/// The child element that holds a value: an empty element, as some writers leave a
+/// field they do not use, counts as absent.
+xmlNode* ValueChild(xmlNode* parent, const char* name) {
+  xmlNode* node = Child(parent, name);
+  return node && !Text(node).empty() ? node : nullptr;
+}
+
 Failure BadValue(const xmlNode* node, const std::string& why) {
   return Failure{Place(node) + ": <" + reinterpret_cast<const char*>(node->name) + "> " + why};
 }
 
 /// The element's text as a number; absent elements leave the value as it is.
 bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -217,7 +226,7 @@ bool ReadInt(xmlNode* parent, const char* name, int& value, Failure& failure) {
 }
 
 bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -238,10 +247,11 @@ bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
 }
 
 /// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the
-/// project can hold.
-bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment,
-                Failure& failure) {
-  xmlNode* node = Child(parent, name);
+/// project can hold. Given outOfRange, a date outside those years is set there and left
+/// absent instead of stopping the import.
+bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment, Failure& failure,
+                bool* outOfRange = nullptr) {
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -262,6 +272,10 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
     failure = BadValue(node, "is not a date: \"" + text + "\"");
     return false;
   }
+  if ((year < kFirstYear || year > kLastYear) && outOfRange) {
+    *outOfRange = true;
+    return true;
+  }
   if (year < kFirstYear || year > kLastYear) {
     failure = BadValue(node, "is out of range: " + text + " is not from 1977 to 2065");
     return false;
@@ -277,7 +291,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
 /// day.
 bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minutes,
                   Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -335,6 +349,7 @@ struct Reader {
   std::vector<Resource> resources;
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
+  int planEnd = 0;                                        ///< the day the last task finishes
 
   void Note(const std::string& subject, const std::string& kind, const std::string& text) {
     AddNote(result, subject, kind, text);
@@ -414,9 +429,15 @@ bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, 
   bool hasTo = false;
   Moment from;
   Moment to;
-  if (!ReadMoment(period, "FromDate", hasFrom, from, reader.failure) ||
-      !ReadMoment(period, "ToDate", hasTo, to, reader.failure)) {
+  bool outOfRange = false;
+  if (!ReadMoment(period, "FromDate", hasFrom, from, reader.failure, &outOfRange) ||
+      !ReadMoment(period, "ToDate", hasTo, to, reader.failure, &outOfRange)) {
     return false;
+  }
+  if (outOfRange) {
+    reader.Count("calendar", "days off outside the years 1977 to 2065 left out",
+                 Place(period) + ": days off outside the years 1977 to 2065 left out");
+    return true;
   }
   if (!hasFrom) {
     return true;
@@ -506,8 +527,12 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
     return;  // the same day off twice
   }
   if (count == kListLimit) {
-    reader.Note("calendar", "days off beyond the 24 a list holds left out",
-                what + IsoDate(date) + " left out; the list holds 24 dates");
+    const std::string text = what + IsoDate(date) + " left out; the list holds 24 dates";
+    if (day > reader.planEnd) {
+      reader.Count("calendar", "days off after the plan's end left out", text);
+    } else {
+      reader.Note("calendar", "days off beyond the 24 a list holds left out", text);
+    }
     return;
   }
   if (!week && reader.options.weeks) {
@@ -547,6 +572,47 @@ void TakeDaysOff(Reader& reader, DayRanges off) {
   }
 }
 
+/// The project start: StartDate, or the earliest Start or actual start of a task when that
+/// lies before it or there is no StartDate (noted); today for a plan without either and
+/// without tasks. The plan's end is the latest day a task finishes.
+bool TakeStart(Reader& reader, xmlNode* root) {
+  bool hasStart = false;
+  Moment start;
+  if (!ReadMoment(root, "StartDate", hasStart, start, reader.failure)) {
+    return false;
+  }
+  int earliest = INT32_MAX;
+  for (const Task& task : reader.tasks) {
+    earliest = task.hasStart ? std::min(earliest, task.start.day) : earliest;
+    earliest = task.hasActualStart ? std::min(earliest, task.actualStart.day) : earliest;
+    reader.planEnd = task.hasFinish ? std::max(reader.planEnd, task.finish.day) : reader.planEnd;
+  }
+  ProjectHeader& header = project.header;
+  if (!hasStart && earliest == INT32_MAX && !reader.tasks.empty()) {
+    reader.failure =
+        Failure{Place(root) + ": the project has no <StartDate> and its tasks no <Start>"};
+    return false;
+  }
+  if (!hasStart && earliest == INT32_MAX) {
+    reader.Note("project", "", "no <StartDate> and no tasks; the project starts today");
+    return true;
+  }
+  if (!hasStart) {
+    start.day = earliest;
+    reader.Note("project", "",
+                "no <StartDate>; the project starts on " + IsoDate(dateOfDayNumber(earliest)) +
+                    ", when its first task starts");
+  } else if (earliest < start.day) {
+    reader.Note("project", "",
+                "tasks start from " + IsoDate(dateOfDayNumber(earliest)) +
+                    ", before its <StartDate> " + IsoDate(dateOfDayNumber(start.day)) +
+                    "; the project starts on " + IsoDate(dateOfDayNumber(earliest)));
+    start.day = earliest;
+  }
+  header.startDate = dateOfDayNumber(start.day);
+  return true;
+}
+
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
   std::string title = RawText(Child(root, "Title"));
@@ -569,16 +635,9 @@ bool TakeProject(Reader& reader, xmlNode* root) {
     reader.failure = BadValue(Child(root, "MinutesPerDay"), "must be above 0");
     return false;
   }
-  bool hasStart = false;
-  Moment start;
-  if (!ReadMoment(root, "StartDate", hasStart, start, reader.failure)) {
+  if (!TakeStart(reader, root)) {
     return false;
   }
-  if (!hasStart) {
-    reader.failure = Failure{Place(root) + ": the project has no <StartDate>"};
-    return false;
-  }
-  header.startDate = dateOfDayNumber(start.day);
   header.revisionDate = project.today;
   for (bool& working : header.workingDays) {
     working = false;
@@ -632,28 +691,62 @@ bool ReadLinks(Reader& reader, xmlNode* node, Task& task) {
   return true;
 }
 
-bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
+/// Dates that only filler may leave out of range (a deadline, a constraint date, an
+/// actual start): such a date is left out with a note.
+bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& task, bool& present,
+                  Moment& moment) {
+  bool outOfRange = false;
+  if (!ReadMoment(node, name, present, moment, reader.failure, &outOfRange)) {
+    return false;
+  }
+  if (outOfRange) {
+    reader.Note(TaskLabel(task), "dates outside the years 1977 to 2065 left out",
+                "<" + std::string(name) + "> outside the years 1977 to 2065 left out");
+  }
+  return true;
+}
+
+/// Reads a task; skip tells a task that is no job nor summary of jobs: a null task, or the
+/// project summary task (UID 0), whatever its other fields say. (Outline level 0 alone
+/// does not tell it: some writers put every top-level task there; ReadTasks takes the one
+/// task of level 0 that holds the others for the project summary.)
+bool ReadTask(Reader& reader, xmlNode* node, bool& skip, Task& task) {
   Failure& f = reader.failure;
   task.line = static_cast<int>(xmlGetLineNo(node));
   task.shownId = Text(Child(node, "ID"));
   task.name = RawText(Child(node, "Name"));
-  double percent = 0;
+  bool isNull = false;
   if (!ReadInteger(node, "UID", task.uid, f) || !ReadFlag(node, "IsNull", isNull, f) ||
-      !ReadInt(node, "OutlineLevel", task.level, f) ||
-      !ReadFlag(node, "Summary", task.summaryFlag, f) ||
+      !ReadInt(node, "OutlineLevel", task.level, f)) {
+    return false;
+  }
+  skip = isNull || task.uid == 0;
+  if (skip) {
+    return true;
+  }
+  double percent = 0;
+  if (!ReadFlag(node, "Summary", task.summaryFlag, f) ||
       !ReadFlag(node, "Milestone", task.milestone, f) ||
+      !ReadFlag(node, "Manual", task.manual, f) ||
       !ReadDuration(node, "Duration", task.hasDuration, task.duration, f) ||
       !ReadInt(node, "DurationFormat", task.durationFormat, f) ||
       !ReadMoment(node, "Start", task.hasStart, task.start, f) ||
       !ReadMoment(node, "Finish", task.hasFinish, task.finish, f) ||
-      !ReadMoment(node, "ActualStart", task.hasActualStart, task.actualStart, f) ||
+      !ReadTaskDate(reader, node, "ActualStart", task, task.hasActualStart, task.actualStart) ||
       !ReadInt(node, "ConstraintType", task.constraint, f) ||
-      !ReadMoment(node, "ConstraintDate", task.hasConstraintDate, task.constraintDate, f) ||
-      !ReadMoment(node, "Deadline", task.hasDeadline, task.deadline, f) ||
+      !ReadTaskDate(reader, node, "Deadline", task, task.hasDeadline, task.deadline) ||
       !ReadNumber(node, "PercentComplete", percent, f) ||
       !ReadDuration(node, "ActualDuration", task.hasActualDuration, task.actualDuration, f) ||
       !ReadNumber(node, "FixedCost", task.fixedCost, f) ||
+      !ReadNumber(node, "LevelingDelay", task.levelingDelay, f) ||
       !ReadInteger(node, "CalendarUID", task.calendar, f) || !ReadLinks(reader, node, task)) {
+    return false;
+  }
+  // A constraint date under "as soon as possible" or "as late as possible" means nothing.
+  bool dated = task.constraint != kConstraintAsSoonAsPossible &&
+               task.constraint != kConstraintAsLateAsPossible;
+  if (dated && !ReadTaskDate(reader, node, "ConstraintDate", task, task.hasConstraintDate,
+                             task.constraintDate)) {
     return false;
   }
   if (percent < 0 || percent > 100) {
@@ -668,16 +761,33 @@ bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
   return true;
 }
 
+/// The one task of outline level 0 that comes first, with every other task at a deeper
+/// level, is the project summary, whatever its Summary flag says: left out.
+void DropProjectSummary(Reader& reader) {
+  std::vector<Task>& tasks = reader.tasks;
+  bool holdsAll =
+      tasks.size() > 1 && tasks.front().level == 0 &&
+      std::all_of(tasks.begin() + 1, tasks.end(), [](const Task& task) { return task.level > 0; });
+  if (!holdsAll) {
+    return;
+  }
+  tasks.erase(tasks.begin());
+  reader.taskByUid.clear();
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    reader.taskByUid.emplace(tasks[i].uid, i);
+  }
+}
+
 /// The tasks in file order, null tasks left out; summaries are the tasks marked so and
 /// those followed by a task of a deeper outline level. Jobs are numbered in file order.
 bool ReadTasks(Reader& reader, xmlNode* root) {
   for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
     Task task;
-    bool isNull = false;
-    if (!ReadTask(reader, node, isNull, task)) {
+    bool skip = false;
+    if (!ReadTask(reader, node, skip, task)) {
       return false;
     }
-    if (isNull) {
+    if (skip) {
       continue;
     }
     if (!reader.taskByUid.emplace(task.uid, reader.tasks.size()).second) {
@@ -687,6 +797,7 @@ bool ReadTasks(Reader& reader, xmlNode* root) {
     }
     reader.tasks.push_back(task);
   }
+  DropProjectSummary(reader);
   std::vector<int> open;  // the summaries enclosing the current task, outermost first
   for (size_t i = 0; i < reader.tasks.size(); ++i) {
     Task& task = reader.tasks[i];
@@ -1252,7 +1363,7 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   std::vector<ImportJob> jobs;
-  if (!TakeProject(reader, root) || !ReadTasks(reader, root) || !TakeJobs(reader, jobs) ||
+  if (!ReadTasks(reader, root) || !TakeProject(reader, root) || !TakeJobs(reader, jobs) ||
       !ReadResources(reader, root)) {
     return false;
   }

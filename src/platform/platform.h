@@ -351,8 +351,12 @@ struct DeviceRoute {
   std::string hostPath;  ///< the device file
   DeviceReadiness readiness = DeviceReadiness::always;
   /// When the device file is absent: the program and arguments that take the collected
-  /// output on their standard input as the output closes; empty for none.
+  /// output on their standard input as the output closes, as a text job the spooler
+  /// converts for the printer; empty for none.
   std::vector<std::string> spooler;
+  /// The arguments added to the spooler's for output that holds codes for the printer
+  /// itself, which the spooler passes on unchanged.
+  std::vector<std::string> rawArguments;
 };
 
 constexpr int kDeviceCount = 5;
@@ -362,8 +366,9 @@ struct DeviceTable {
   DeviceRoute routes[kDeviceCount];
 };
 
-/// The machine's devices: /dev/lp0 to /dev/lp2 with the print spooler ("lp -s -o raw")
-/// behind them, and /dev/ttyS0 and /dev/ttyS1.
+/// The machine's devices: /dev/lp0 to /dev/lp2 with the print spooler behind them ("lp -s",
+/// raw with "-o raw"; lp finds the printer that LPDEST or PRINTER names, else the default),
+/// and /dev/ttyS0 and /dev/ttyS1.
 DeviceTable SystemDeviceTable();
 /// Every device a file of the directory (LPT1.OUT and so on), always ready, no spooler.
 DeviceTable StandInDeviceTable(const std::string& hostDir);
@@ -375,6 +380,9 @@ struct DeviceHandle {
   int fd = -1;      ///< the device file, or the collected output of a spooled device
   int device = -1;  ///< index into the device table
   bool spooled = false;
+  /// Set by the writer before CloseDevice: the spooled output holds codes for the printer
+  /// itself and goes to the spooler raw.
+  bool raw = false;
 };
 
 /// The index of a device name in the device table ("LPT2:" gives 1, "COM1:" 3, either
@@ -397,3 +405,7 @@ bool DeviceReady(const DeviceHandle& device);
 /// ends with a status other than 0 gives class 5, and so does a request to end the
 /// program while it runs (it is left to finish). 0 or the failure class.
 [[nodiscard]] int CloseDevice(DeviceHandle& device);
+/// What the spooler said on its standard error about the last spooled job it did not take
+/// (why it refused it), as printable ASCII on one line of at most 160 characters; empty
+/// when the last spooled job was taken or it said nothing.
+std::string SpoolerRefusal();

@@ -202,7 +202,7 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
        "ztk: unknown report 'pie' (summary, listing, table, graph, all)"},
       {{"export", "xls", PlanPath()},
        kExitUsage,
-       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi)"},
+       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi, html, svg, json)"},
       {{"report", "table", "--sort", "0", PlanPath()},
        kExitUsage,
        "ztk: invalid value '0' for --sort (1-13)"},

@@ -253,6 +253,19 @@ TEST_F(ProjectFile, FilesOf0And5And6JobsLoadAndAreWrittenBackByteForByte) {
   }
 }
 
+TEST_F(ProjectFile, BytesThatAreNotSignificantAreWrittenZero) {
+  Bytes file = FileOf({});
+  file[86 + 3] = 7;              // the unused byte of the start date
+  file[340 + 3] = 9;             // of the revision date
+  file[356 + 3] = 1;             // of holiday 1
+  PutDate(file, 364, 1, 1, 86);  // holiday 3, beyond the count of 2
+  PutDate(file, 458, 9, 2, 85);  // week off 2, beyond the count of 1
+  Put16(file, 106 + 24, 55);     // the reserved field of skill 1
+  ASSERT_EQ(Load(file), 0);
+  ASSERT_EQ(WriteProject("B:COPY.DAT"), 0);
+  EXPECT_EQ(FirstDifference(Contents("COPY.DAT"), FileOf({})), "same");
+}
+
 TEST_F(ProjectFile, ALoadedProjectHoldsTheFieldsOfTheFile) {
   ASSERT_EQ(Load(FileOf(SixJobs())), 0);
   const ProjectHeader& h = project.header;
