@@ -1,6 +1,6 @@
 // ztk export FORMAT FILE.DAT: the project file in an exchange format (DIF as the Reports
-// menu writes it, CSV, TaskJuggler, Microsoft Project XML) or as a picture (a web page,
-// an SVG drawing).
+// menu writes it, CSV, TaskJuggler, Microsoft Project XML, the JSON text form) or as a
+// picture (a web page, an SVG drawing).
 #include <algorithm>
 #include <array>
 #include <string>
@@ -22,8 +22,17 @@ constexpr auto kOptions = [] {
   return options;
 }();
 
-enum ExportFormat : int { formatDif, formatCsv, formatTjp, formatMspdi, formatHtml, formatSvg };
-constexpr std::array<std::string_view, 6> kFormats = {"dif", "csv", "tjp", "mspdi", "html", "svg"};
+enum ExportFormat : int {
+  formatDif,
+  formatCsv,
+  formatTjp,
+  formatMspdi,
+  formatHtml,
+  formatSvg,
+  formatJson
+};
+constexpr std::array<std::string_view, 7> kFormats = {"dif",  "csv", "tjp", "mspdi",
+                                                      "html", "svg", "json"};
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
@@ -37,6 +46,8 @@ void WriteUsage(const CommandStreams& streams) {
             "  html   one web page: the project head, a Gantt chart, the manpower and\n"
             "         costs per time unit and the job table (prints landscape)\n"
             "  svg    the Gantt chart and the load charts as one SVG drawing\n"
+            "  json   every stored field of the project file as JSON text, one job a\n"
+            "         line, which ztk import json turns back into the same file\n"
             "\n"
             "Options:\n"
             "  --first N, --last N, --skill N\n"
@@ -62,8 +73,10 @@ std::string Produce(int format, bool load) {
       return PicturePage();
     case formatSvg:
       return PictureSvg();
-    default:
+    case formatMspdi:
       return MspdiProject();
+    default:
+      return JsonProject();
   }
 }
 
@@ -85,7 +98,7 @@ int RunExportCommand(const CommandArguments& arguments, const CommandStreams& st
   const auto found = std::find(kFormats.begin(), kFormats.end(), line.word);
   if (found == kFormats.end()) {
     return UsageError(streams, kCommand,
-                      "unknown format '" + line.word + "' (dif, csv, tjp, mspdi, html, svg)");
+                      "unknown format '" + line.word + "' (dif, csv, tjp, mspdi, html, svg, json)");
   }
   const int format = static_cast<int>(found - kFormats.begin());
   if (load && format != formatCsv) {
