@@ -33,17 +33,6 @@ const std::string& SeedDocument(bool mspdi) {
   return seeds[mspdi ? 1 : 0];
 }
 
-/// The seed with the bytes taken as changes of three bytes each: an offset of two bytes
-/// and the new value.
-std::string ChangedSeed(const std::string& seed, const uint8_t* data, size_t size) {
-  std::string changed = seed;
-  for (size_t i = 0; i + 2 < size; i += 3) {
-    size_t at = static_cast<size_t>(data[i] | (data[i + 1] << 8)) % changed.size();
-    changed[at] = static_cast<char>(data[i + 2]);
-  }
-  return changed;
-}
-
 void ImportAndCheck(Reader read, std::string_view document, bool weeks) {
   StartAfresh();
   ImportOptions options;

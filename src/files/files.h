@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -95,8 +96,11 @@ void LoadNamedFile(std::string_view fileName);
 /// The file picker, page by page: name is the chosen file ("PLAN.DAT"), or empty for
 /// "[None]". fileError is 0 unless listing or deleting failed.
 void PickFile(FileCommandMode mode, PickedFileName& name);
-/// Asks for the name of a new project file; ".DAT" is appended when it is not typed.
-/// name is empty when the user pressed ESC.
+/// True for a name a new project file may take, in either case: 1 to 8 letters A-Z,
+/// digits or "_", then ".DAT", and no device's name (CON.DAT is the console).
+bool IsNewProjectFileName(std::string_view name);
+/// Asks for the name of a new project file; ".DAT" is appended when it is not typed;
+/// IsNewProjectFileName refuses with E7. name is empty when the user pressed ESC.
 void AskNewFileName(PickedFileName& name);
 /// Asks whether the file named on the status line is to be deleted; ESC answers no.
 bool ConfirmDelete();
@@ -131,5 +135,11 @@ std::string KeepUnsavedWork();
 /// been loaded, deleted or renamed; empty when there is none. At most room characters:
 /// a directory too long for them is shortened to "B:\\...\\".
 std::string RecoveryNotice(size_t room);
+/// Finds the previous versions that runs ended by force (SIGKILL, a crash) left hidden
+/// in the start directory and the data directory while a project file was replaced, the
+/// only copies of those versions: each becomes NAME.BAK when there is none, otherwise a
+/// recovery file, noted as the hang-up's are so that RecoveryNotice tells of it. The
+/// other leftover temporary files of those runs are removed. A line for each version.
+std::vector<std::string> RescueLeftVersions();
 /// A project file just loaded is no longer one the notice tells of.
 void ForgetKeptFile(std::string_view loadedName);
