@@ -34,7 +34,7 @@ constexpr auto kOptions = [] {
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
-  WriteText(streams.out,
+  PrintText(streams.out,
             "FORMAT is one of:\n"
             "  mspdi  Microsoft Project XML, as Microsoft Project, ProjectLibre, GanttProject\n"
             "         and TaskJuggler write it\n"
@@ -50,7 +50,7 @@ void WriteUsage(const CommandStreams& streams) {
 }
 
 int Failure(const CommandStreams& streams, const std::string& place, const std::string& message) {
-  WriteText(streams.err, "ztk: " + place + ": " + message + "\n");
+  PrintText(streams.err, "ztk: " + EchoedPath(place) + ": " + message + "\n");
   return kExitFailure;
 }
 
@@ -84,7 +84,7 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool wee
   const bool read =
       line.word == "mspdi" ? ImportMspdi(plan, options, result) : ImportCsv(plan, options, result);
   for (const std::string& note : result.notes) {
-    WriteText(streams.err, line.file + ": " + note + "\n");
+    PrintText(streams.err, EchoedPath(line.file) + ": " + note + "\n");
   }
   if (!read) {
     return Failure(streams, line.file, result.error);
@@ -111,7 +111,8 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     return status;
   }
   if (line.word != "mspdi" && line.word != "csv") {
-    return UsageError(streams, kCommand, "unknown format '" + line.word + "' (mspdi, csv)");
+    return UsageError(streams, kCommand,
+                      "unknown format '" + EchoedArgument(line.word) + "' (mspdi, csv)");
   }
   if (line.rangeGiven) {
     return UsageError(streams, kCommand, "--first, --last and --skill do not apply to import");

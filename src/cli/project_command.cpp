@@ -54,7 +54,7 @@ int LoadProjectFile(const std::string& fileName) {
 }
 
 int Failure(const CommandStreams& streams, const std::string& message) {
-  WriteText(streams.err, "ztk: " + message + "\n");
+  PrintText(streams.err, "ztk: " + message + "\n");
   return kExitFailure;
 }
 
@@ -65,19 +65,20 @@ bool OutputExists(const CommandOutput& output) {
 
 int Deliver(const std::string& text, const CommandOutput& output, const CommandStreams& streams) {
   if (output.path.empty()) {
-    WriteText(streams.out, text);
+    PrintText(streams.out, text, output.kind);
     return std::fflush(streams.out) == 0 ? kExitSuccess
                                          : Failure(streams, "cannot write the output");
   }
   // "x": the file is created only when it does not exist, whatever happened meanwhile.
   std::FILE* file = std::fopen(output.path.c_str(), output.force ? "wb" : "wbx");
   if (file == nullptr) {
-    return Failure(streams, output.path + ": " + std::strerror(errno));
+    return Failure(streams, EchoedPath(output.path) + ": " + std::strerror(errno));
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const std::string bytes = HostBytes(text, output.kind, LocaleEncoding(), false);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0 || !written) {
     std::remove(output.path.c_str());
-    return Failure(streams, output.path + ": cannot be written whole");
+    return Failure(streams, EchoedPath(output.path) + ": cannot be written whole");
   }
   return kExitSuccess;
 }
@@ -87,8 +88,17 @@ int Deliver(const std::string& text, const CommandOutput& output, const CommandS
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range) {
   return UsageError(streams, command,
-                    "invalid value '" + std::string(value) + "' for " + std::string(option) + " (" +
-                        std::string(range) + ")");
+                    "invalid value '" + EchoedArgument(value) + "' for " + std::string(option) +
+                        " (" + std::string(range) + ")");
+}
+
+int ReadEncoding(const CommandStreams& streams, std::string_view command, const std::string& value,
+                 CommandOutput& output) {
+  if (value != "locale" && value != "cp437") {
+    return BadOptionValue(streams, command, "--encoding", value, "locale or cp437");
+  }
+  output.kind = value == "cp437" ? PrintedKind::cp437File : PrintedKind::report;
+  return kExitSuccess;
 }
 
 bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
@@ -111,14 +121,15 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
                      const CommandStreams& streams,
                      const std::function<int(std::string& text)>& produce) {
   if (OutputExists(output)) {
-    return Failure(streams, output.path + ": " + FileErrorMessage(11) + " (--force replaces it)");
+    return Failure(
+        streams, EchoedPath(output.path) + ": " + FileErrorMessage(11) + " (--force replaces it)");
   }
   const std::filesystem::path path(projectPath);
   std::error_code error;
   const std::filesystem::path directory =
       std::filesystem::absolute(path.has_parent_path() ? path.parent_path() : ".", error);
   if (error || !std::filesystem::is_directory(directory, error)) {
-    return Failure(streams, projectPath + ": " + FileErrorMessage(kFileNotFound));
+    return Failure(streams, EchoedPath(projectPath) + ": " + FileErrorMessage(kFileNotFound));
   }
   BatchPlatform platform(directory.string());
   SetActivePlatform(&platform);
@@ -126,7 +137,7 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
   const int status = LoadProjectFile(path.filename().string());
   int result = kExitFailure;
   if (status != 0) {
-    Failure(streams, projectPath + ": " + FileErrorMessage(status));
+    Failure(streams, EchoedPath(projectPath) + ": " + FileErrorMessage(status));
   } else {
     EnterReportOptions();
     std::string text;

@@ -158,14 +158,15 @@ bool TakeHeader(Reader& reader, const Row& header) {
     if (known != kColumnNames.end()) {
       int& slot = reader.at[static_cast<size_t>(known - kColumnNames.begin())];
       if (slot >= 0) {
-        reader.error =
-            "line " + std::to_string(header.line) + ": the column \"" + name + "\" twice";
+        reader.error = "line " + std::to_string(header.line) + ": the column \"" +
+                       EchoedValue(name) + "\" twice";
         return false;
       }
       slot = static_cast<int>(i);
     } else if (name.rfind(kManpowerPrefix, 0) == 0 && name.size() > kManpowerPrefix.size()) {
       if (reader.manpowerAt.size() == kSkillCount) {
-        reader.result.notes.push_back("column \"" + name + "\" ignored: there are nine skills");
+        reader.result.notes.push_back("column \"" + EchoedValue(name) +
+                                      "\" ignored: there are nine skills");
         continue;
       }
       reader.manpowerAt.push_back(static_cast<int>(i));
@@ -173,9 +174,7 @@ bool TakeHeader(Reader& reader, const Row& header) {
       SetImportedText(skill.title, name.substr(kManpowerPrefix.size()),
                       "skill " + std::to_string(reader.manpowerAt.size()), "title", reader.result);
     } else {
-      bool lossy = false;
-      reader.result.notes.push_back("column \"" + Cp437FromUtf8(name, lossy) +
-                                    "\" unknown; ignored");
+      reader.result.notes.push_back("column \"" + EchoedValue(name) + "\" unknown; ignored");
     }
   }
   for (Column required : {columnNumber, columnName, columnLength}) {
@@ -236,13 +235,14 @@ bool TakeUnit(Reader& reader, const Row& row, Column column, int16_t& unit) {
   }
   int day = 0;
   if (!ReadDay(text, day)) {
-    reader.error =
-        Place(row, column) + ": not a date from 1977-01-01 to 2065-12-31: \"" + text + "\"";
+    reader.error = Place(row, column) + ": not a date from 1977-01-01 to 2065-12-31: \"" +
+                   EchoedValue(text) + "\"";
     return false;
   }
   int value = UnitOfDay(reader.tables, day);
   if (value < 0 || value > kLargestTimeUnit) {
-    reader.error = Place(row, column) + ": " + text + " is out of range (beyond time unit 9999)";
+    reader.error =
+        Place(row, column) + ": " + EchoedValue(text) + " is out of range (beyond time unit 9999)";
     return false;
   }
   unit = static_cast<int16_t>(value);
@@ -254,7 +254,7 @@ bool TakeWhole(Reader& reader, const Row& row, Column column, int high, int16_t&
   int number = 0;
   if (!text.empty() && !ReadWholeNumber(text, 0, high, number)) {
     reader.error = Place(row, column) + ": not a whole number from 0 to " + std::to_string(high) +
-                   ": \"" + text + "\"";
+                   ": \"" + EchoedValue(text) + "\"";
     return false;
   }
   value = static_cast<int16_t>(number);
@@ -278,7 +278,7 @@ bool TakeChoice(Reader& reader, const Row& row, Column column,
   for (std::string_view option : choices) {
     wanted += (wanted.empty() ? "" : ", ") + std::string(option);
   }
-  reader.error = Place(row, column) + ": \"" + text + "\" is not one of " + wanted;
+  reader.error = Place(row, column) + ": \"" + EchoedValue(text) + "\" is not one of " + wanted;
   return false;
 }
 
@@ -287,14 +287,13 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   int number = 0;
   const std::string& numberText = Field(reader, row, columnNumber);
   if (!ReadWholeNumber(numberText, 1, kMaxJobCount, number)) {
-    reader.error =
-        Place(row, columnNumber) + ": not a job number from 1 to 300: \"" + numberText + "\"";
+    reader.error = Place(row, columnNumber) + ": not a job number from 1 to 300: \"" +
+                   EchoedValue(numberText) + "\"";
     return false;
   }
   job.number = static_cast<int16_t>(number);
-  bool lossy = false;
   imported.label =
-      "job " + numberText + " \"" + Cp437FromUtf8(Field(reader, row, columnName), lossy) + "\"";
+      "job " + EchoedValue(numberText) + " \"" + EchoedValue(Field(reader, row, columnName)) + "\"";
   SetImportedText(job.name, Field(reader, row, columnName), imported.label, "name", reader.result);
   int milestone = 0;
   int completed = 0;
@@ -323,7 +322,8 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
     const std::string& text = row.fields[static_cast<size_t>(reader.manpowerAt[k])];
     if (!parseSkillLevel(text, job.manpower[k]).empty()) {
       reader.error = "line " + std::to_string(row.line) + ", Manpower of skill " +
-                     std::to_string(k + 1) + ": not a manpower from 0.0 to 999.9: \"" + text + "\"";
+                     std::to_string(k + 1) + ": not a manpower from 0.0 to 999.9: \"" +
+                     EchoedValue(text) + "\"";
       return false;
     }
   }
@@ -353,8 +353,8 @@ bool TakePrerequisites(Reader& reader, const std::vector<Row>& rows, std::vector
       }
       int number = 0;
       if (!ReadWholeNumber(item, 1, kMaxJobCount, number) || !placeOf.count(number)) {
-        reader.error =
-            Place(rows[i + 1], columnPrerequisites) + ": \"" + item + "\" is no job of the table";
+        reader.error = Place(rows[i + 1], columnPrerequisites) + ": \"" + EchoedValue(item) +
+                       "\" is no job of the table";
         return false;
       }
       jobs[i].prereqs.push_back(placeOf[number]);

@@ -189,7 +189,7 @@ bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failu
   double parsed = 0;
   auto [stop, error] = std::from_chars(begin, end, parsed);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(parsed)) {
-    failure = BadValue(node, "is not a number: \"" + text + "\"");
+    failure = BadValue(node, "is not a number: \"" + EchoedValue(text) + "\"");
     return false;
   }
   value = parsed;
@@ -227,7 +227,7 @@ bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) 
   } else if (text == "0" || text == "false") {
     value = false;
   } else {
-    failure = BadValue(node, "is neither 0 nor 1: \"" + text + "\"");
+    failure = BadValue(node, "is neither 0 nor 1: \"" + EchoedValue(text) + "\"");
     return false;
   }
   return true;
@@ -259,11 +259,11 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
        ParseDigits(text, 14, 2, minute) && hour <= 24 && minute < 60);
   if (!dateRead || !timeRead || month < 1 || month > 12 || day < 1 ||
       day > MonthLength(month, year % 100)) {
-    failure = BadValue(node, "is not a date: \"" + text + "\"");
+    failure = BadValue(node, "is not a date: \"" + EchoedValue(text) + "\"");
     return false;
   }
   if (year < kFirstYear || year > kLastYear) {
-    failure = BadValue(node, "is out of range: " + text + " is not from 1977 to 2065");
+    failure = BadValue(node, "is out of range: " + EchoedValue(text) + " is not from 1977 to 2065");
     return false;
   }
   Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
@@ -313,7 +313,7 @@ bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minu
     total += amount * factor;
   }
   if (!valid || !std::isfinite(total) || total > 1e9) {
-    failure = BadValue(node, "is not a duration: \"" + text + "\"");
+    failure = BadValue(node, "is not a duration: \"" + EchoedValue(text) + "\"");
     return false;
   }
   minutes = negative ? -total : total;
@@ -340,9 +340,9 @@ struct Reader {
 };
 
 std::string TaskLabel(const Task& task) {
-  std::string label = "task " + (task.shownId.empty() ? std::to_string(task.uid) : task.shownId);
-  bool lossy = false;
-  return label + " \"" + Cp437FromUtf8(task.name, lossy) + "\"";
+  std::string label =
+      "task " + (task.shownId.empty() ? std::to_string(task.uid) : EchoedValue(task.shownId));
+  return label + " \"" + EchoedValue(task.name) + "\"";
 }
 
 /// Minutes of the document's work time in one time unit.
@@ -1022,9 +1022,8 @@ bool ReadResources(Reader& reader, xmlNode* root) {
       f = BadValue(Child(node, "StandardRate"), "is out of range: below 0");
       return false;
     }
-    bool lossy = false;
     if (type != kWorkResource) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
+      reader.Note("resource \"" + EchoedValue(resource.name) +
                   "\": not a work resource; left out with its assignments");
       continue;
     }
@@ -1080,14 +1079,13 @@ void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
     return reader.resources[a].work > reader.resources[b].work;
   });
   std::vector<size_t> chosen;
-  bool lossy = false;
   for (size_t i = 0; i < order.size(); ++i) {
     Resource& resource = reader.resources[order[i]];
     if (resource.name.empty() && resource.work <= 0) {
       continue;  // an empty placeholder resource carries nothing
     }
     if (chosen.size() == kSkillCount) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) +
+      reader.Note("resource \"" + EchoedValue(resource.name) +
                   "\": left out with its assignments; there are nine skills");
       continue;
     }
@@ -1120,13 +1118,12 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
   }
   header.manpowerCostScale = ChooseCostScale(salaries, 0);
   header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
-  bool lossy = false;
   for (const Resource& resource : reader.resources) {
     if (resource.skill == 0) {
       continue;
     }
     SkillRecord& skill = header.skills[resource.skill];
-    std::string label = "resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"";
+    std::string label = "resource \"" + EchoedValue(resource.name) + "\"";
     SetImportedText(skill.title, resource.name, label, "name", reader.result);
     skill.salary = ScaledAmount(resource.rate * hours, header.manpowerCostScale, label, "salary",
                                 reader.result, kRatePrecision * hours);
@@ -1140,7 +1137,7 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     const Task& t = reader.tasks[static_cast<size_t>(task)];
     if (t.summary) {
-      reader.Note(TaskLabel(t) + ": assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
+      reader.Note(TaskLabel(t) + ": assignment of \"" + EchoedValue(resource->name) +
                   "\" to a summary task left out");
       continue;
     }

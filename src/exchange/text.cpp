@@ -4,25 +4,13 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "reports/reports.h"
 #include "exchange/exchange.h"
 
 namespace {
 
 constexpr int kFirstCenturyYear = 77;  ///< two-digit years from here on are 19yy
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "platform/terminal_stream.h"
 #include "platform/terminal_view.h"
 
@@ -462,12 +463,13 @@ bool LockForRun() {
   if (LockStartDirectory(holder)) {
     return true;
   }
-  std::fprintf(stderr, "ztk: the directory %s is in use by another run of ztk",
-               StartDirectory().c_str());
+  std::string message = "ztk: the directory " +
+                        EchoedValue(Utf8FromLocaleText(StartDirectory()), kEchoedPathCharacters) +
+                        " is in use by another run of ztk";
   if (holder > 0) {
-    std::fprintf(stderr, " (process %ld)", holder);
+    message += " (process " + std::to_string(holder) + ")";
   }
-  std::fputs("\n", stderr);
+  PrintText(stderr, message + "\n");
   return false;
 }
 
@@ -480,7 +482,7 @@ bool TerminalPlatform::Open() {
   std::setlocale(LC_ALL, "");
   char directory[PATH_MAX];
   if (getcwd(directory, sizeof directory) == nullptr) {
-    std::perror("ztk: the current directory");
+    PrintText(stderr, std::string("ztk: the current directory: ") + std::strerror(errno) + "\n");
     return false;
   }
   SetStartDirectory(directory);
@@ -488,25 +490,24 @@ bool TerminalPlatform::Open() {
     return false;
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("ztk: standard input and output must be a terminal\n", stderr);
+    PrintText(stderr, "ztk: standard input and output must be a terminal\n");
     return false;
   }
   session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
   IgnoreSignals();  // before the terminal is set up, so that curses leaves them so
   session.screen = newterm(nullptr, stdout, stdin);
-  const char* type = std::getenv("TERM");
+  const std::string type =
+      EchoedValue(Utf8FromLocaleText(std::getenv("TERM") != nullptr ? std::getenv("TERM") : ""));
   if (session.screen == nullptr) {
-    std::fprintf(stderr, "ztk: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    PrintText(stderr, "ztk: cannot use the terminal type \"" + type + "\"\n");
     return false;
   }
   if (!CanAddressCursor()) {
     endwin();
     delscreen(session.screen);
     session.screen = nullptr;
-    std::fprintf(stderr,
-                 "ztk: the terminal type \"%s\" cannot place the cursor; a full-screen "
-                 "terminal is needed\n",
-                 type != nullptr ? type : "");
+    PrintText(stderr, "ztk: the terminal type \"" + type +
+                          "\" cannot place the cursor; a full-screen terminal is needed\n");
     return false;
   }
   raw();
@@ -922,7 +923,7 @@ void TerminalPlatform::EndOfInput() {
   std::string note = RunEndOfInputHook();
   Close();
   if (!note.empty()) {
-    std::fprintf(stderr, "%s\n", note.c_str());
+    PrintText(stderr, note + "\n");
   }
   if (request != 0 && request != SIGHUP) {
     raise(request);
