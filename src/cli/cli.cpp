@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/outputs.h"
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
 #include "cli/commands.h"
@@ -109,6 +110,7 @@ CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& s
   }
   std::string operand = argv[scan.nextIndex];
   if (const BatchCommand* command = FindBatchCommand(operand)) {
+    PrepareBatchSignals();
     return Finished(
         command->run(CommandArguments{argc - scan.nextIndex, argv + scan.nextIndex}, streams));
   }

@@ -3,13 +3,16 @@
 // way. See cli.h for adding a command.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_text.h"
 #include "platform/options.h"
+#include "platform/outputs.h"
 #include "cli/cli.h"
 
 constexpr int kExitSuccess = 0;
@@ -61,10 +64,32 @@ void WriteCommandUsage(const CommandStreams& streams, const BatchCommand& comman
 /// Where a batch command's output goes: stdout, or a file (-o) that is never replaced
 /// unless forced.
 struct CommandOutput {
-  std::string path;  ///< empty: stdout
+  std::string path;  ///< empty or "-": stdout
   bool force = false;
   PrintedKind kind = PrintedKind::utf8File;  ///< what the output is (host_text.h)
 };
+
+// Every file a batch command writes goes through these two (platform/outputs.h says how
+// it is written): CheckOutputFile before the work, so that an output that can never be
+// written is refused at once, and DeliverOutput with the bytes.
+
+/// Refuses an input that is missing (E6), not a regular file, larger than largest bytes
+/// (0: no limit) or unreadable, each with its own message on stderr: kExitFailure; a
+/// file that can be read gives kExitSuccess. Nothing is opened but a regular file.
+int CheckInputFile(const std::string& path, uintmax_t largest, const CommandStreams& streams);
+/// The message of an output that cannot be written ("not a regular file ...").
+std::string OutputProblemText(const OutputStatus& status);
+/// Refuses, before any work, an output that exists (without force), is not a regular
+/// file (a directory, FIFO, device or socket), is one of the inputs (the files the
+/// command reads, by device and inode, through any path or link), or whose directory is
+/// missing: its message on stderr and kExitFailure. kExitSuccess for stdout.
+int CheckOutputFile(const CommandOutput& output, const std::vector<std::string>& inputs,
+                    const CommandStreams& streams);
+/// Writes the text whole to stdout, or to the file, which afterwards is either the text
+/// or as it was (a full disk, a size limit, a signal leave it as it was). kExitSuccess,
+/// or the message on stderr and kExitFailure.
+int DeliverOutput(std::string_view text, const CommandOutput& output,
+                  const std::vector<std::string>& inputs, const CommandStreams& streams);
 
 /// The report job range and skill filter as options give them; checked against the
 /// project once it is loaded.

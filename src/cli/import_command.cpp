@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/batch.h"
+#include "platform/outputs.h"
 #include "platform/platform.h"
 #include "project/project.h"
 #include "files/files.h"
@@ -21,14 +22,18 @@ namespace {
 
 constexpr std::string_view kCommand = "import";
 constexpr int codeWeeks = 'w';
+constexpr int codeVerbose = 'v';
 constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is far smaller
+constexpr int kCannotRead = 1;
+constexpr int kBadFileName = 7;
 constexpr int kFileNotFound = 10;
 constexpr int kFileExists = 11;
 
 constexpr auto kOptions = [] {
-  std::array<LongOption, std::size(kProjectOptions) + 1> options{};
+  std::array<LongOption, std::size(kProjectOptions) + 2> options{};
   std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
-  options.back() = LongOption{"weeks", false, codeWeeks};
+  options[std::size(kProjectOptions)] = LongOption{"weeks", false, codeWeeks};
+  options.back() = LongOption{"verbose", false, codeVerbose};
   return options;
 }();
 
@@ -44,9 +49,12 @@ void WriteUsage(const CommandStreams& streams) {
             "  -o, --output NAME.DAT  the project file to write, which must not exist yet\n"
             "  --force                lets -o replace an existing file, kept as NAME.BAK\n"
             "  --weeks                the time scale Weeks instead of Days\n"
+            "  --verbose              every note on a line of its own\n"
             "\n"
-            "What a project cannot hold is approximated or left out, one line on stderr\n"
-            "each, naming the task it concerns.\n");
+            "What a project cannot hold is approximated or left out, one note on stderr\n"
+            "each, naming the task it concerns; more than ten notes of one kind are one\n"
+            "line, and at most 39 lines of notes are shown without --verbose. The last\n"
+            "line counts what was imported.\n");
 }
 
 int Failure(const CommandStreams& streams, const std::string& place, const std::string& message) {
@@ -54,41 +62,53 @@ int Failure(const CommandStreams& streams, const std::string& place, const std::
   return kExitFailure;
 }
 
-bool IsProjectFileName(const std::string& name) {
-  std::string upper;
-  for (char ch : name) {
-    upper.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch);
-  }
-  return upper.size() > 4 && upper.substr(upper.size() - 4) == ".DAT";
-}
-
-/// The whole file; false when it cannot be read.
+/// The whole file, which CheckInputFile let through; false when it cannot be read.
 bool ReadPlan(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kLargestPlan || error) {
-    return false;
-  }
   std::ifstream in(path, std::ios::binary);
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return static_cast<bool>(in) || in.eof();
 }
 
+/// "3 jobs, 2 links, 1 skill, 4 holidays and 0 nonworking weeks taken; 5 notes": what the
+/// project in memory holds of the plan (a skill counts when it has a salary or a job needs
+/// it).
+std::string ImportSummary(size_t notes) {
+  const ProjectHeader& header = project.header;
+  int links = 0;
+  bool used[kSkillCount] = {};
+  for (int k = 0; k < kSkillCount; ++k) {
+    used[k] = header.skills[k + 1].salary > 0;
+  }
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    const JobRecord& job = JobAt(n);
+    links += static_cast<int>(std::count_if(std::begin(job.prereqs), std::end(job.prereqs),
+                                            [](int16_t p) { return p != 0; }));
+    for (int k = 0; k < kSkillCount; ++k) {
+      used[k] = used[k] || job.manpower[k] > 0;
+    }
+  }
+  const int skills = static_cast<int>(std::count(std::begin(used), std::end(used), true));
+  return Counted(project.jobCount, "job") + ", " + Counted(links, "link") + ", " +
+         Counted(skills, "skill") + ", " + Counted(header.holidayCount, "holiday") + " and " +
+         Counted(header.nonworkingWeekCount, "nonworking week") + " taken; " +
+         Counted(static_cast<double>(notes), "note");
+}
+
 /// Reads the plan into the project in memory and writes the project file in the
 /// directory the batch platform was started in.
-int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool weeks, bool replace,
+int ImportInto(const ProjectCommandLine& line, const std::string& plan,
+               const ImportOptions& options, bool verbose, bool replace,
                const std::string& fileName, const CommandStreams& streams) {
-  ImportOptions options;
-  options.weeks = weeks;
   ImportResult result;
   const bool read =
       line.word == "mspdi" ? ImportMspdi(plan, options, result) : ImportCsv(plan, options, result);
-  for (const std::string& note : result.notes) {
+  for (const std::string& note : NoteLines(result.notes, verbose)) {
     PrintText(streams.err, EchoedPath(line.file) + ": " + note + "\n");
   }
   if (!read) {
     return Failure(streams, line.file, result.error);
   }
+  PrintText(streams.err, EchoedPath(line.file) + ": " + ImportSummary(result.notes.size()) + "\n");
   project.header.projectLoaded = true;
   project.header.projectChanged = false;
   const int status = replace ? WriteProject(fileName) : WriteNewProjectFile(fileName);
@@ -98,13 +118,15 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan, bool wee
 }  // namespace
 
 int RunImportCommand(const CommandArguments& arguments, const CommandStreams& streams) {
-  bool weeks = false;
+  ImportOptions options;
+  bool verbose = false;
   ProjectCommandLine line;
   const int status = ScanProjectCommand(
       arguments, streams, kCommand, kOptions, WriteUsage,
       [&](int code, const std::string&) {
-        weeks = weeks || code == codeWeeks;
-        return code == codeWeeks ? kExitSuccess : kExitUsage;
+        options.weeks = options.weeks || code == codeWeeks;
+        verbose = verbose || code == codeVerbose;
+        return code == codeWeeks || code == codeVerbose ? kExitSuccess : kExitUsage;
       },
       line);
   if (status != kExitSuccess || line.helpShown) {
@@ -118,8 +140,13 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     return UsageError(streams, kCommand, "--first, --last and --skill do not apply to import");
   }
   const std::filesystem::path output(line.output.path);
-  if (line.output.path.empty() || !IsProjectFileName(output.filename().string())) {
+  if (line.output.path.empty()) {
     return UsageError(streams, kCommand, "-o NAME.DAT names the project file to write");
+  }
+  if (!IsNewProjectFileName(output.filename().string())) {
+    return Failure(streams, line.output.path,
+                   FileErrorMessage(kBadFileName) +
+                       " (NAME.DAT, NAME 1 to 8 letters A-Z, digits or _, not a device)");
   }
   std::error_code error;
   const std::filesystem::path directory =
@@ -127,23 +154,33 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   if (error || !std::filesystem::is_directory(directory, error)) {
     return Failure(streams, line.output.path, FileErrorMessage(kFileNotFound));
   }
+  if (CheckInputFile(line.file, kLargestPlan, streams) != kExitSuccess) {
+    return kExitFailure;
+  }
   std::string plan;
   if (!ReadPlan(line.file, plan)) {
-    return Failure(streams, line.file, FileErrorMessage(kFileNotFound));
+    return Failure(streams, line.file, FileErrorMessage(kCannotRead));
   }
   BatchPlatform platform(directory.string());
   SetActivePlatform(&platform);
   // The name as the file layer finds it, whatever the case of its letters on disk.
   const std::string fileName = output.filename().string();
   std::string hostPath;
-  const bool exists =
-      ResolveDosName(fileName, hostPath) && std::filesystem::exists(hostPath, error);
+  OutputStatus checked;
+  if (ResolveDosName(fileName, hostPath)) {
+    checked = CheckHostOutput(
+        HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
+  } else {
+    checked.problem = OutputProblem::failed;
+    checked.fileClass = kFileExists;  // a symbolic link that leads out of the directory
+  }
+  const bool exists = std::filesystem::exists(hostPath, error);
   int result = kExitFailure;
-  if (exists && !line.output.force) {
-    Failure(streams, line.output.path, FileErrorMessage(kFileExists) + " (--force replaces it)");
+  if (!checked.Ok()) {
+    Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();
-    result = ImportInto(line, plan, weeks, exists, fileName, streams);
+    result = ImportInto(line, plan, options, verbose, exists, fileName, streams);
   }
   SetActivePlatform(nullptr);
   return result;

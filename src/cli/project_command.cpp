@@ -2,17 +2,19 @@
 // the file's directory and without a terminal, the range options, and writing the
 // output to stdout or to a new file.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/batch.h"
+#include "platform/outputs.h"
 #include "project/project.h"
 #include "files/files.h"
 #include "reports/reports.h"
-#include "schedule/schedule.h"
 #include "cli/commands.h"
+#include "plan/plan.h"
 
 void StartBatchRun() {
   ResetToolkit();
@@ -34,6 +36,7 @@ void StartBatchRun() {
 namespace {
 
 constexpr int kFileNotFound = 10;
+constexpr int kFileExists = 11;
 
 /// Reads the project as Load does: the name in upper case as the file picker lists it,
 /// a backup loaded under the data file's name. 0 or the file error number.
@@ -58,32 +61,77 @@ int Failure(const CommandStreams& streams, const std::string& message) {
   return kExitFailure;
 }
 
-bool OutputExists(const CommandOutput& output) {
-  std::error_code ignored;
-  return !output.path.empty() && !output.force && std::filesystem::exists(output.path, ignored);
+}  // namespace
+
+bool WritesToStdout(const CommandOutput& output) {
+  return output.path.empty() || output.path == "-";
 }
 
-int Deliver(const std::string& text, const CommandOutput& output, const CommandStreams& streams) {
-  if (output.path.empty()) {
+std::string OutputProblemText(const OutputStatus& status) {
+  switch (status.problem) {
+    case OutputProblem::none:
+      break;
+    case OutputProblem::exists:
+      return FileErrorMessage(kFileExists) + " (--force replaces it)";
+    case OutputProblem::notRegularFile:
+      return "not a regular file (-o writes only regular files; - is stdout)";
+    case OutputProblem::sameAsInput:
+      return "the same file as the input " + EchoedPath(status.input) +
+             ", which is never written over";
+    case OutputProblem::noDirectory:
+      return "no such directory";
+    case OutputProblem::failed:
+      return FileErrorMessage(status.fileClass);
+  }
+  return std::string();
+}
+
+int CheckInputFile(const std::string& path, uintmax_t largest, const CommandStreams& streams) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
+    return Failure(streams, EchoedPath(path) + ": " + FileErrorMessage(kFileNotFound));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return Failure(streams, EchoedPath(path) + ": not a regular file");
+  }
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && largest != 0 && size > largest) {
+    return Failure(streams, EchoedPath(path) + ": too large to be read (more than " +
+                                std::to_string(largest >> 20) + " MB)");
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return Failure(streams, EchoedPath(path) + ": cannot be read (" + std::strerror(errno) + ")");
+  }
+  std::fclose(file);
+  return kExitSuccess;
+}
+
+int CheckOutputFile(const CommandOutput& output, const std::vector<std::string>& inputs,
+                    const CommandStreams& streams) {
+  if (WritesToStdout(output)) {
+    return kExitSuccess;
+  }
+  const OutputStatus status =
+      CheckHostOutput(HostOutput{.path = output.path, .replace = output.force, .inputs = inputs});
+  return status.Ok() ? kExitSuccess
+                     : Failure(streams, EchoedPath(output.path) + ": " + OutputProblemText(status));
+}
+
+int DeliverOutput(std::string_view text, const CommandOutput& output,
+                  const std::vector<std::string>& inputs, const CommandStreams& streams) {
+  if (WritesToStdout(output)) {
     PrintText(streams.out, text, output.kind);
     return std::fflush(streams.out) == 0 ? kExitSuccess
                                          : Failure(streams, "cannot write the output");
   }
-  // "x": the file is created only when it does not exist, whatever happened meanwhile.
-  std::FILE* file = std::fopen(output.path.c_str(), output.force ? "wb" : "wbx");
-  if (file == nullptr) {
-    return Failure(streams, EchoedPath(output.path) + ": " + std::strerror(errno));
-  }
-  const std::string bytes = HostBytes(text, output.kind, LocaleEncoding(), false);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(output.path.c_str());
-    return Failure(streams, EchoedPath(output.path) + ": cannot be written whole");
-  }
-  return kExitSuccess;
+  const OutputStatus status =
+      WriteHostOutput(HostOutput{.path = output.path, .replace = output.force, .inputs = inputs},
+                      HostBytes(text, output.kind, LocaleEncoding(), false));
+  return status.Ok() ? kExitSuccess
+                     : Failure(streams, EchoedPath(output.path) + ": " + OutputProblemText(status));
 }
-
-}  // namespace
 
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range) {
@@ -120,9 +168,9 @@ bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
 int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output,
                      const CommandStreams& streams,
                      const std::function<int(std::string& text)>& produce) {
-  if (OutputExists(output)) {
-    return Failure(
-        streams, EchoedPath(output.path) + ": " + FileErrorMessage(11) + " (--force replaces it)");
+  if (CheckInputFile(projectPath, 0, streams) != kExitSuccess ||
+      CheckOutputFile(output, {projectPath}, streams) != kExitSuccess) {
+    return kExitFailure;
   }
   const std::filesystem::path path(projectPath);
   std::error_code error;
@@ -143,7 +191,7 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
     std::string text;
     result = produce(text);
     if (result == kExitSuccess) {
-      result = Deliver(text, output, streams);
+      result = DeliverOutput(text, output, {projectPath}, streams);
     }
   }
   SetActivePlatform(nullptr);

@@ -9,10 +9,11 @@ namespace {
 
 constexpr const char* kRowEnd = "\r\n";
 
-const char* const kJobColumns[] = {
-    "Number",      "Name",        "Length",      "Prerequisites", "Early start", "Early finish",
-    "Late start",  "Late finish", "Total slack", "Free slack",    "Successors",  "Earliest start",
-    "Fixed start", "Deadline",    "Work done",   "Completed",     "Milestone",   "Direct cost"};
+const char* const kJobColumns[] = {"Number",     "Name",           "Length",      "Prerequisites",
+                                   "Start",      "Finish",         "Early start", "Early finish",
+                                   "Late start", "Late finish",    "Total slack", "Free slack",
+                                   "Successors", "Earliest start", "Fixed start", "Deadline",
+                                   "Work done",  "Completed",      "Milestone",   "Direct cost"};
 
 /// A row of fields being joined by commas.
 struct CsvRow {
@@ -34,10 +35,6 @@ void AddField(CsvRow& row, int value) {
 
 std::string EndRow(const CsvRow& row) {
   return row.text + kRowEnd;
-}
-
-bool SkillHasTitle(int skill) {
-  return !project.header.skills[skill].title.Empty();
 }
 
 std::string Prerequisites(const JobRecord& job) {
@@ -75,6 +72,9 @@ std::string JobRow(const JobRecord& job) {
   AddField(row, CsvField(Utf8FromCp437(job.name.View())));
   AddField(row, job.length);
   AddField(row, Prerequisites(job));
+  const JobSpan span = OccupiedSpan(job);
+  AddField(row, span.start);
+  AddField(row, span.finish);
   for (int16_t unit : {job.earlyStart, job.earlyFinish, job.lateStart, job.lateFinish}) {
     AddField(row, IsoDateOfUnit(unit));
   }
@@ -89,7 +89,7 @@ std::string JobRow(const JobRecord& job) {
   AddField(row, Milestone(job));
   AddField(row, job.directCost);
   for (int k = 1; k <= kSkillCount; ++k) {
-    if (SkillHasTitle(k)) {
+    if (SkillIsUsed(k)) {
       AddField(row, TenthsText(job.manpower[k - 1]));
     }
   }
@@ -104,8 +104,8 @@ std::string CsvJobHeader() {
     AddField(row, column);
   }
   for (int k = 1; k <= kSkillCount; ++k) {
-    if (SkillHasTitle(k)) {
-      AddField(row, CsvField("Manpower " + Utf8FromCp437(project.header.skills[k].title.View())));
+    if (SkillIsUsed(k)) {
+      AddField(row, CsvField("Manpower " + Utf8FromCp437(SkillName(k))));
     }
   }
   return EndRow(row);

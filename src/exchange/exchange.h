@@ -10,8 +10,8 @@
 // them, with any options applied after it, and returns the whole file as text. Text
 // taken from the project (names, titles) is converted from code page 437 to UTF-8.
 //
-// Files: text.cpp (UTF-8, ISO dates, CSV fields), csv_export.cpp (the job table and the
-// load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
+// Files: text.cpp (UTF-8, ISO dates, occupied spans, CSV fields), csv_export.cpp (the job table and
+// the load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
 #pragma once
 
 #include <string>
@@ -37,9 +37,26 @@ int WorkingDaysPerUnit();
 bool HolidaysCount();
 /// A skill's title, or "Skill K" when it has none.
 std::string SkillName(int skill);
+/// Whether a job of the project has manpower in the skill (1-9).
+bool SkillIsUsed(int skill);
 /// The work done as a percentage of the length: 100 for a completed job, 0 for one of
 /// length 0 that is not completed.
 int PercentComplete(const JobRecord& job);
+/// The time units and dates a job really occupies, as every export and picture of the
+/// schedule shows them: from its work start (WorkStart: the later of its early start and
+/// its fixed or levelled start) over its length. The finish is the last working day of the
+/// job's last time unit (on the Weeks scale the last working day of that week, weeks off
+/// left out); a job of length 0 stands at the start of its unit and finishes where it
+/// starts. The dates are those of the calendar and report options as EnterReportOptions
+/// leaves them.
+struct JobSpan {
+  int startUnit = 0;   ///< the first time unit worked
+  int finishUnit = 0;  ///< the last time unit worked; startUnit for a job of length 0
+  std::string start;   ///< YYYY-MM-DD: the first working day of startUnit
+  std::string finish;  ///< YYYY-MM-DD: the last working day of finishUnit; start for length 0
+};
+/// The span a job occupies.
+JobSpan OccupiedSpan(const JobRecord& job);
 /// A CSV field as RFC 4180 writes it: between double quotes, inner quotes doubled, when
 /// it holds a comma, a double quote, a carriage return or a line feed; else as it is.
 std::string CsvField(std::string_view text);
@@ -55,22 +72,28 @@ std::string CsvField(std::string_view text);
 //   Length          whole time units (days or weeks, by the project's time scale)
 //   Prerequisites   the prerequisite job numbers in slot order, separated by one blank;
 //                   empty when the job has none
+//   Start, Finish   the dates YYYY-MM-DD the job really occupies (OccupiedSpan): its
+//                   first working day, a fixed or levelled start applied, and its last
+//                   working day (for a job of length 0 both its start)
 //   Early start, Early finish, Late start, Late finish
-//                   calendar dates YYYY-MM-DD of those time units by the working
-//                   calendar, as the reports date them (a finish is the date of the time
-//                   unit after the job's last one, as the reports print it)
+//                   the critical-path values, which take no account of the job's own
+//                   fixed or levelled start: calendar dates YYYY-MM-DD of those time units
+//                   by the working calendar, as the reports date them (a finish is the
+//                   date of the time unit after the job's last one, as the reports print
+//                   it, so a one-day job on 3 March finishes early on 4 March)
 //   Total slack, Free slack, Successors
 //                   whole numbers (time units; the number of jobs that list this one)
 //   Earliest start, Fixed start, Deadline
-//                   the date YYYY-MM-DD of the time unit, or empty when it is unset (0)
+//                   the date YYYY-MM-DD of the time unit, or empty when it is unset (0);
+//                   Fixed start is also the start levelling gave the job
 //   Work done       whole time units of work completed
 //   Completed       "yes" or "no"
 //   Milestone       "no", "start", "end" or "both" (a milestone marks the job's start,
 //                   its end, or both)
 //   Direct cost     the stored number, in the project's direct cost unit
-//   Manpower TITLE  one column per skill whose title is not empty, in skill order 1-9,
-//                   TITLE the skill's title: the job's manpower in that skill as a
-//                   decimal with one digit of tenths ("2.5", "0.0")
+//   Manpower NAME   one column per skill that a job uses, in skill order 1-9, NAME the
+//                   skill's title ("Skill K" when it has none): the job's manpower in
+//                   that skill as a decimal with one digit of tenths ("2.5", "0.0")
 // A date is the date of a time unit, so a reader turns it back into the unit by finding
 // the unit whose date it is.
 
@@ -149,10 +172,36 @@ struct ImportOptions {
   bool weeks = false;  ///< time scale Weeks instead of Days
 };
 
-struct ImportResult {
-  std::vector<std::string> notes;  ///< one line per approximation or refusal
-  std::string error;               ///< why nothing was imported; empty when it worked
+/// One approximation or refusal: what it concerns, the kind of case, and what was done.
+struct ImportNote {
+  std::string subject;  ///< the task, job, resource, column, "calendar" or "project"
+  /// The case, in words the gathered line starts with ("lag on a link left out"); notes
+  /// of one kind are gathered into one line when there are many. Empty: never gathered.
+  std::string kind;
+  std::string text;  ///< what was done, after the subject
+  /// A case that changes nothing (a calendar date outside the plan): shown only as the
+  /// count of its kind, which is then a plural noun phrase ("days off before the start").
+  bool countOnly = false;
 };
+
+struct ImportResult {
+  std::vector<ImportNote> notes;  ///< in the order found
+  std::string error;              ///< why nothing was imported; empty when it worked
+};
+
+/// The whole line of a note: "subject: text", or the text alone without a subject.
+std::string NoteLine(const ImportNote& note);
+/// The notes as a person reads them. Verbose: every note's line. Otherwise each kind of
+/// more than ten notes is one line at the place of its first note, "KIND: N notes, the
+/// first for A, B, C" (the first three subjects), a count-only kind of more than one note
+/// "SUBJECT: N KIND", and when that still leaves more than kMostNoteLines lines, the last
+/// line says how many more notes --verbose would show.
+std::vector<std::string> NoteLines(const std::vector<ImportNote>& notes, bool verbose);
+/// Lines of notes shown without --verbose, so that with the summary line no import prints
+/// more than 40 lines.
+constexpr size_t kMostNoteLines = 39;
+/// "1 day", "2 days": a count with its noun in the right number (an "s" added).
+std::string Counted(double count, const std::string& noun);
 
 /// Reads an MSPDI document into the project in memory, replacing it. True when the
 /// project in memory is the document's; false with the error (naming the place in the
@@ -161,8 +210,11 @@ struct ImportResult {
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
 /// Reads a CSV job table as the CSV export writes it into the project in memory, as
-/// ImportMspdi does. The header row names the columns, in any order; Number, Name and
-/// Length are required, unknown columns are noted and ignored. The table holds no
+/// ImportMspdi does; a table without the Start and Finish columns, as the export wrote it
+/// before them, is read alike. The header row names the columns, in any order; Number, Name
+/// and Length are required, unknown columns are noted and ignored, and the computed ones
+/// (Start, Finish, the early and late dates, the slacks and successors) are left to the
+/// computation, but for a completed job's early start. The table holds no
 /// calendar: Monday to Friday without holidays is taken, from the earliest early start.
 [[nodiscard]] bool ImportCsv(std::string_view document, const ImportOptions& options,
                              ImportResult& result);

@@ -29,6 +29,8 @@ enum Column : int {
   columnName,
   columnLength,
   columnPrerequisites,
+  columnStart,
+  columnFinish,
   columnEarlyStart,
   columnEarlyFinish,
   columnLateStart,
@@ -47,9 +49,10 @@ enum Column : int {
 };
 
 constexpr std::array<std::string_view, columnCount> kColumnNames = {
-    "Number",      "Name",        "Length",      "Prerequisites", "Early start", "Early finish",
-    "Late start",  "Late finish", "Total slack", "Free slack",    "Successors",  "Earliest start",
-    "Fixed start", "Deadline",    "Work done",   "Completed",     "Milestone",   "Direct cost"};
+    "Number",      "Name",        "Length",       "Prerequisites",  "Start",
+    "Finish",      "Early start", "Early finish", "Late start",     "Late finish",
+    "Total slack", "Free slack",  "Successors",   "Earliest start", "Fixed start",
+    "Deadline",    "Work done",   "Completed",    "Milestone",      "Direct cost"};
 
 /// One row of fields and the line it starts on.
 struct Row {
@@ -165,8 +168,8 @@ bool TakeHeader(Reader& reader, const Row& header) {
       slot = static_cast<int>(i);
     } else if (name.rfind(kManpowerPrefix, 0) == 0 && name.size() > kManpowerPrefix.size()) {
       if (reader.manpowerAt.size() == kSkillCount) {
-        reader.result.notes.push_back("column \"" + EchoedValue(name) +
-                                      "\" ignored: there are nine skills");
+        AddNote(reader.result, "column \"" + EchoedValue(name) + "\"",
+                "manpower column beyond the ninth ignored", "ignored: there are nine skills");
         continue;
       }
       reader.manpowerAt.push_back(static_cast<int>(i));
@@ -174,7 +177,8 @@ bool TakeHeader(Reader& reader, const Row& header) {
       SetImportedText(skill.title, name.substr(kManpowerPrefix.size()),
                       "skill " + std::to_string(reader.manpowerAt.size()), "title", reader.result);
     } else {
-      reader.result.notes.push_back("column \"" + EchoedValue(name) + "\" unknown; ignored");
+      AddNote(reader.result, "column \"" + EchoedValue(name) + "\"", "unknown column ignored",
+              "unknown; ignored");
     }
   }
   for (Column required : {columnNumber, columnName, columnLength}) {
@@ -197,10 +201,12 @@ std::string Place(const Row& row, Column column) {
   return "line " + std::to_string(row.line) + ", " + std::string(kColumnNames[column]);
 }
 
-/// The project start: the earliest early start of the table, or of any of its dates.
+/// The project start: the earliest early start of the table, or else the earliest date of
+/// the first date column that has one.
 void TakeStart(Reader& reader, const std::vector<Row>& rows) {
   int start = 0;
-  for (Column column : {columnEarlyStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
+  for (Column column :
+       {columnEarlyStart, columnStart, columnEarliestStart, columnFixedStart, columnDeadline}) {
     for (const Row& row : rows) {
       int day = 0;
       if (ReadDay(Field(reader, row, column), day) && (start == 0 || day < start)) {
@@ -220,10 +226,9 @@ void TakeStart(Reader& reader, const std::vector<Row>& rows) {
   header.timeScale.Set(reader.options.weeks ? "Weeks" : "Days");
   header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
   buildCalendarTables(reader.tables);
-  reader.result.notes.push_back(
-      "calendar: the table holds none; Monday to Friday without "
-      "holidays from " +
-      ShortDateText(header.startDate) + " taken");
+  AddNote(reader.result, "calendar", "",
+          "the table holds none; Monday to Friday without holidays from " +
+              IsoDate(header.startDate) + " taken");
 }
 
 /// A date column as a time unit, 0 when empty.
@@ -311,8 +316,8 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   job.milestoneAtStart = milestone == 1 || milestone == 3;
   job.milestoneAtEnd = milestone >= 2;
   if (job.workDone > job.length) {
-    reader.result.notes.push_back(imported.label +
-                                  ": work done above the length taken as the length");
+    AddNote(reader.result, imported.label, "work done above the length",
+            "work done above the length taken as the length");
     job.workDone = job.length;
   }
   if (job.completed && !TakeUnit(reader, row, columnEarlyStart, job.earlyStart)) {
@@ -376,9 +381,9 @@ void NoteMovedStarts(const Reader& reader, const std::vector<Row>& rows,
     const JobRecord& job = JobAt(jobs[i].record.number);
     int computed = DayNumber(dateOfTimeUnit(reader.tables, job.earlyStart));
     if (computed != day) {
-      reader.result.notes.push_back(jobs[i].label + ": early start computed on " +
-                                    ShortDateText(dateOfDayNumber(computed)) + ", the table has " +
-                                    said);
+      AddNote(reader.result, jobs[i].label, "early start computed on another date",
+              "early start computed on " + IsoDate(dateOfDayNumber(computed)) + ", the table has " +
+                  said);
     }
   }
 }

@@ -51,9 +51,9 @@ Graph AcceptedLinks(const std::vector<ImportJob>& jobs, ImportResult& result) {
         continue;
       }
       if (p == job || ancestors[static_cast<size_t>(p)].test(static_cast<size_t>(job))) {
-        result.notes.push_back(jobs[i].label + ": prerequisite " +
-                               jobs[static_cast<size_t>(p) - 1].label +
-                               " refused: it would make a loop");
+        AddNote(result, jobs[i].label, "prerequisite that would make a loop refused",
+                "prerequisite " + jobs[static_cast<size_t>(p) - 1].label +
+                    " refused: it would make a loop");
         continue;
       }
       kept.push_back(p);
@@ -136,8 +136,9 @@ void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, Imp
         return q != p && ancestors[static_cast<size_t>(q)].test(static_cast<size_t>(p));
       });
       if (implied) {
-        result.notes.push_back(label + ": prerequisite " + jobs[static_cast<size_t>(p) - 1].label +
-                               " left out (more than nine); another prerequisite follows it");
+        AddNote(result, label, "prerequisite beyond the ninth left out",
+                "prerequisite " + jobs[static_cast<size_t>(p) - 1].label +
+                    " left out (more than nine); another prerequisite follows it");
         prereqs.erase(prereqs.begin() + static_cast<long>(i));
       } else {
         ++i;
@@ -147,9 +148,9 @@ void KeepNinePrerequisites(const std::vector<ImportJob>& jobs, Graph& graph, Imp
       auto first = std::min_element(prereqs.begin(), prereqs.end(), [&](int a, int b) {
         return finish[static_cast<size_t>(a)] < finish[static_cast<size_t>(b)];
       });
-      result.notes.push_back(label + ": prerequisite " +
-                             jobs[static_cast<size_t>(*first) - 1].label +
-                             " left out (more than nine); it finishes before the others");
+      AddNote(result, label, "prerequisite beyond the ninth left out",
+              "prerequisite " + jobs[static_cast<size_t>(*first) - 1].label +
+                  " left out (more than nine); it finishes before the others");
       prereqs.erase(first);
     }
     for (int p : prereqs) {

@@ -10,8 +10,8 @@
 
 #include "platform/host_text.h"
 #include "project/project.h"
-#include "schedule/schedule.h"
 #include "exchange/exchange.h"
+#include "plan/plan.h"
 
 /// A job as a reader found it: every field of the record but its number, its
 /// prerequisites and the links of the two orders, which StoreImportedJobs sets.
@@ -34,8 +34,9 @@ bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result);
 /// later, by the project's calendar. -1 when it lies beyond the last time unit.
 int UnitOfDay(const CalendarTables& tables, int dayNumber);
 
-/// Code page 437 text of UTF-8 text: a character code page 437 lacks, and a byte that is
-/// not UTF-8, becomes "?", and a control character a blank; lossy tells whether any did.
+/// Code page 437 text of UTF-8 text: a character code page 437 lacks takes its plain form
+/// (Cp437TextOf); one without, and a byte that is not UTF-8, becomes "?", and a control
+/// character a blank; lossy tells whether any did.
 std::string Cp437FromUtf8(std::string_view utf8, bool& lossy);
 /// Sets a text field from UTF-8 text, noting a text cut to the field's length and one with
 /// letters code page 437 lacks. what names the field in the note ("name").
@@ -53,6 +54,11 @@ void SetImportedText(BoundedString<N>& field, std::string_view utf8, const std::
   field.Set(text);
   NoteText(label, what, text.size(), N, lossy, result);
 }
+
+/// Adds a note about the subject (the label of a task or job, "calendar", "project") of a
+/// kind (the words its notes are gathered under, see NoteLines).
+void AddNote(ImportResult& result, const std::string& subject, const std::string& kind,
+             const std::string& text);
 
 /// The power of ten (0, 3 or 6) at which every amount, rounded to whole units, is at most
 /// 9999; 6 when none is; fallback when there are no amounts above 0.

@@ -74,6 +74,8 @@ struct Task {
   bool summary = false;
   int parent = -1;  ///< index of the summary the task belongs to, -1 for none
   bool milestone = false;
+  bool manual = false;  ///< scheduled by hand: its dates are the writer's, not computed
+  double levelingDelay = 0;
   bool hasDuration = false;
   double duration = 0;  ///< minutes
   int durationFormat = 0;
@@ -170,13 +172,20 @@ std::string Place(const xmlNode* node) {
   return "line " + std::to_string(xmlGetLineNo(node));
 }
 
+/// The child element that holds a value: an empty element, as some writers leave a
+/// field they do not use, counts as absent.
+xmlNode* ValueChild(xmlNode* parent, const char* name) {
+  xmlNode* node = Child(parent, name);
+  return node && !Text(node).empty() ? node : nullptr;
+}
+
 Failure BadValue(const xmlNode* node, const std::string& why) {
   return Failure{Place(node) + ": <" + reinterpret_cast<const char*>(node->name) + "> " + why};
 }
 
 /// The element's text as a number; absent elements leave the value as it is.
 bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -217,7 +226,7 @@ bool ReadInt(xmlNode* parent, const char* name, int& value, Failure& failure) {
 }
 
 bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -238,10 +247,11 @@ bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
 }
 
 /// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the
-/// project can hold.
-bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment,
-                Failure& failure) {
-  xmlNode* node = Child(parent, name);
+/// project can hold. Given outOfRange, a date outside those years is set there and left
+/// absent instead of stopping the import.
+bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment, Failure& failure,
+                bool* outOfRange = nullptr) {
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -262,6 +272,10 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
     failure = BadValue(node, "is not a date: \"" + EchoedValue(text) + "\"");
     return false;
   }
+  if ((year < kFirstYear || year > kLastYear) && outOfRange) {
+    *outOfRange = true;
+    return true;
+  }
   if (year < kFirstYear || year > kLastYear) {
     failure = BadValue(node, "is out of range: " + EchoedValue(text) + " is not from 1977 to 2065");
     return false;
@@ -277,7 +291,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
 /// day.
 bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minutes,
                   Failure& failure) {
-  xmlNode* node = Child(parent, name);
+  xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
   }
@@ -335,8 +349,15 @@ struct Reader {
   std::vector<Resource> resources;
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
+  int planEnd = 0;                                        ///< the day the last task finishes
 
-  void Note(const std::string& text) { result.notes.push_back(text); }
+  void Note(const std::string& subject, const std::string& kind, const std::string& text) {
+    AddNote(result, subject, kind, text);
+  }
+  /// A case that changes nothing, shown only as the count of its kind.
+  void Count(const std::string& subject, const std::string& kind, const std::string& text) {
+    result.notes.push_back(ImportNote{subject, kind, text, true});
+  }
 };
 
 std::string TaskLabel(const Task& task) {
@@ -351,7 +372,7 @@ double MinutesPerUnit(const Reader& reader) {
 }
 
 const char* UnitName(const Reader& reader) {
-  return reader.options.weeks ? "weeks" : "days";
+  return reader.options.weeks ? "week" : "day";
 }
 
 /// The time unit in which a task starting at the moment begins.
@@ -408,18 +429,24 @@ bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, 
   bool hasTo = false;
   Moment from;
   Moment to;
-  if (!ReadMoment(period, "FromDate", hasFrom, from, reader.failure) ||
-      !ReadMoment(period, "ToDate", hasTo, to, reader.failure)) {
+  bool outOfRange = false;
+  if (!ReadMoment(period, "FromDate", hasFrom, from, reader.failure, &outOfRange) ||
+      !ReadMoment(period, "ToDate", hasTo, to, reader.failure, &outOfRange)) {
     return false;
+  }
+  if (outOfRange) {
+    reader.Count("calendar", "days off outside the years 1977 to 2065 left out",
+                 Place(period) + ": days off outside the years 1977 to 2065 left out");
+    return true;
   }
   if (!hasFrom) {
     return true;
   }
   int last = !hasTo ? from.day : (to.minutes == 0 && to.day > from.day ? to.day - 1 : to.day);
   if (working) {
-    reader.Note("calendar, " + Place(holder) + ": working time on days off (" +
-                ShortDateText(dateOfDayNumber(from.day)) + " to " +
-                ShortDateText(dateOfDayNumber(last)) + ") left out");
+    reader.Note("calendar, " + Place(holder), "working time on days off left out",
+                "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) + " to " +
+                    IsoDate(dateOfDayNumber(last)) + ") left out");
     return true;
   }
   off.emplace_back(from.day, std::max(from.day, last));
@@ -470,8 +497,8 @@ bool TakeCalendar(Reader& reader, xmlNode* calendar, const Calendars& calendars,
       return false;
     }
     if (occurrences > 1) {
-      reader.Note("calendar, " + Place(exception) +
-                  ": a repeating exception is taken for its first period only");
+      reader.Note("calendar, " + Place(exception), "repeating exception taken once",
+                  "a repeating exception is taken for its first period only");
     }
     xmlNode* period = Child(exception, "TimePeriod");
     if (period && !TakePeriod(reader, exception, period, working, off)) {
@@ -488,10 +515,10 @@ bool IsWorkingWeekDay(int day) {
 void AddCalendarDate(Reader& reader, bool week, int day) {
   ProjectHeader& header = project.header;
   Date date = dateOfDayNumber(day);
-  const char* what = week ? "week off from " : "holiday ";
+  const std::string what = week ? "week off from " : "holiday ";
   if (day < DayNumber(header.startDate)) {
-    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
-                " lies before the project start; left out");
+    reader.Count("calendar", "days off before the project start left out",
+                 what + IsoDate(date) + " lies before the project start; left out");
     return;
   }
   int16_t& count = week ? header.nonworkingWeekCount : header.holidayCount;
@@ -500,13 +527,17 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
     return;  // the same day off twice
   }
   if (count == kListLimit) {
-    reader.Note("calendar: " + std::string(what) + ShortDateText(date) +
-                " left out; the list holds 24 dates");
+    const std::string text = what + IsoDate(date) + " left out; the list holds 24 dates";
+    if (day > reader.planEnd) {
+      reader.Count("calendar", "days off after the plan's end left out", text);
+    } else {
+      reader.Note("calendar", "days off beyond the 24 a list holds left out", text);
+    }
     return;
   }
   if (!week && reader.options.weeks) {
-    reader.Note("calendar: holiday " + ShortDateText(date) +
-                " kept, but holidays count only on the Days scale");
+    reader.Note("calendar", "holidays that count only on the Days scale",
+                "holiday " + IsoDate(date) + " kept, but holidays count only on the Days scale");
   }
   InsertDate(week ? header.nonworkingWeeks : header.holidays, count, date);
 }
@@ -541,6 +572,47 @@ void TakeDaysOff(Reader& reader, DayRanges off) {
   }
 }
 
+/// The project start: StartDate, or the earliest Start or actual start of a task when that
+/// lies before it or there is no StartDate (noted); today for a plan without either and
+/// without tasks. The plan's end is the latest day a task finishes.
+bool TakeStart(Reader& reader, xmlNode* root) {
+  bool hasStart = false;
+  Moment start;
+  if (!ReadMoment(root, "StartDate", hasStart, start, reader.failure)) {
+    return false;
+  }
+  int earliest = INT32_MAX;
+  for (const Task& task : reader.tasks) {
+    earliest = task.hasStart ? std::min(earliest, task.start.day) : earliest;
+    earliest = task.hasActualStart ? std::min(earliest, task.actualStart.day) : earliest;
+    reader.planEnd = task.hasFinish ? std::max(reader.planEnd, task.finish.day) : reader.planEnd;
+  }
+  ProjectHeader& header = project.header;
+  if (!hasStart && earliest == INT32_MAX && !reader.tasks.empty()) {
+    reader.failure =
+        Failure{Place(root) + ": the project has no <StartDate> and its tasks no <Start>"};
+    return false;
+  }
+  if (!hasStart && earliest == INT32_MAX) {
+    reader.Note("project", "", "no <StartDate> and no tasks; the project starts today");
+    return true;
+  }
+  if (!hasStart) {
+    start.day = earliest;
+    reader.Note("project", "",
+                "no <StartDate>; the project starts on " + IsoDate(dateOfDayNumber(earliest)) +
+                    ", when its first task starts");
+  } else if (earliest < start.day) {
+    reader.Note("project", "",
+                "tasks start from " + IsoDate(dateOfDayNumber(earliest)) +
+                    ", before its <StartDate> " + IsoDate(dateOfDayNumber(start.day)) +
+                    "; the project starts on " + IsoDate(dateOfDayNumber(earliest)));
+    start.day = earliest;
+  }
+  header.startDate = dateOfDayNumber(start.day);
+  return true;
+}
+
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
   std::string title = RawText(Child(root, "Title"));
@@ -563,16 +635,9 @@ bool TakeProject(Reader& reader, xmlNode* root) {
     reader.failure = BadValue(Child(root, "MinutesPerDay"), "must be above 0");
     return false;
   }
-  bool hasStart = false;
-  Moment start;
-  if (!ReadMoment(root, "StartDate", hasStart, start, reader.failure)) {
+  if (!TakeStart(reader, root)) {
     return false;
   }
-  if (!hasStart) {
-    reader.failure = Failure{Place(root) + ": the project has no <StartDate>"};
-    return false;
-  }
-  header.startDate = dateOfDayNumber(start.day);
   header.revisionDate = project.today;
   for (bool& working : header.workingDays) {
     working = false;
@@ -598,7 +663,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   if (std::none_of(std::begin(header.workingDays), std::end(header.workingDays),
                    [](bool working) { return working; })) {
     if (calendar) {
-      reader.Note("calendar: no working weekday; Monday to Friday taken");
+      reader.Note("calendar", "", "no working weekday; Monday to Friday taken");
     }
     for (int day = 1; day <= 5; ++day) {
       header.workingDays[day] = true;
@@ -626,28 +691,62 @@ bool ReadLinks(Reader& reader, xmlNode* node, Task& task) {
   return true;
 }
 
-bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
+/// Dates that only filler may leave out of range (a deadline, a constraint date, an
+/// actual start): such a date is left out with a note.
+bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& task, bool& present,
+                  Moment& moment) {
+  bool outOfRange = false;
+  if (!ReadMoment(node, name, present, moment, reader.failure, &outOfRange)) {
+    return false;
+  }
+  if (outOfRange) {
+    reader.Note(TaskLabel(task), "dates outside the years 1977 to 2065 left out",
+                "<" + std::string(name) + "> outside the years 1977 to 2065 left out");
+  }
+  return true;
+}
+
+/// Reads a task; skip tells a task that is no job nor summary of jobs: a null task, or the
+/// project summary task (UID 0), whatever its other fields say. (Outline level 0 alone
+/// does not tell it: some writers put every top-level task there; ReadTasks takes the one
+/// task of level 0 that holds the others for the project summary.)
+bool ReadTask(Reader& reader, xmlNode* node, bool& skip, Task& task) {
   Failure& f = reader.failure;
   task.line = static_cast<int>(xmlGetLineNo(node));
   task.shownId = Text(Child(node, "ID"));
   task.name = RawText(Child(node, "Name"));
-  double percent = 0;
+  bool isNull = false;
   if (!ReadInteger(node, "UID", task.uid, f) || !ReadFlag(node, "IsNull", isNull, f) ||
-      !ReadInt(node, "OutlineLevel", task.level, f) ||
-      !ReadFlag(node, "Summary", task.summaryFlag, f) ||
+      !ReadInt(node, "OutlineLevel", task.level, f)) {
+    return false;
+  }
+  skip = isNull || task.uid == 0;
+  if (skip) {
+    return true;
+  }
+  double percent = 0;
+  if (!ReadFlag(node, "Summary", task.summaryFlag, f) ||
       !ReadFlag(node, "Milestone", task.milestone, f) ||
+      !ReadFlag(node, "Manual", task.manual, f) ||
       !ReadDuration(node, "Duration", task.hasDuration, task.duration, f) ||
       !ReadInt(node, "DurationFormat", task.durationFormat, f) ||
       !ReadMoment(node, "Start", task.hasStart, task.start, f) ||
       !ReadMoment(node, "Finish", task.hasFinish, task.finish, f) ||
-      !ReadMoment(node, "ActualStart", task.hasActualStart, task.actualStart, f) ||
+      !ReadTaskDate(reader, node, "ActualStart", task, task.hasActualStart, task.actualStart) ||
       !ReadInt(node, "ConstraintType", task.constraint, f) ||
-      !ReadMoment(node, "ConstraintDate", task.hasConstraintDate, task.constraintDate, f) ||
-      !ReadMoment(node, "Deadline", task.hasDeadline, task.deadline, f) ||
+      !ReadTaskDate(reader, node, "Deadline", task, task.hasDeadline, task.deadline) ||
       !ReadNumber(node, "PercentComplete", percent, f) ||
       !ReadDuration(node, "ActualDuration", task.hasActualDuration, task.actualDuration, f) ||
       !ReadNumber(node, "FixedCost", task.fixedCost, f) ||
+      !ReadNumber(node, "LevelingDelay", task.levelingDelay, f) ||
       !ReadInteger(node, "CalendarUID", task.calendar, f) || !ReadLinks(reader, node, task)) {
+    return false;
+  }
+  // A constraint date under "as soon as possible" or "as late as possible" means nothing.
+  bool dated = task.constraint != kConstraintAsSoonAsPossible &&
+               task.constraint != kConstraintAsLateAsPossible;
+  if (dated && !ReadTaskDate(reader, node, "ConstraintDate", task, task.hasConstraintDate,
+                             task.constraintDate)) {
     return false;
   }
   if (percent < 0 || percent > 100) {
@@ -662,16 +761,33 @@ bool ReadTask(Reader& reader, xmlNode* node, bool& isNull, Task& task) {
   return true;
 }
 
+/// The one task of outline level 0 that comes first, with every other task at a deeper
+/// level, is the project summary, whatever its Summary flag says: left out.
+void DropProjectSummary(Reader& reader) {
+  std::vector<Task>& tasks = reader.tasks;
+  bool holdsAll =
+      tasks.size() > 1 && tasks.front().level == 0 &&
+      std::all_of(tasks.begin() + 1, tasks.end(), [](const Task& task) { return task.level > 0; });
+  if (!holdsAll) {
+    return;
+  }
+  tasks.erase(tasks.begin());
+  reader.taskByUid.clear();
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    reader.taskByUid.emplace(tasks[i].uid, i);
+  }
+}
+
 /// The tasks in file order, null tasks left out; summaries are the tasks marked so and
 /// those followed by a task of a deeper outline level. Jobs are numbered in file order.
 bool ReadTasks(Reader& reader, xmlNode* root) {
   for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
     Task task;
-    bool isNull = false;
-    if (!ReadTask(reader, node, isNull, task)) {
+    bool skip = false;
+    if (!ReadTask(reader, node, skip, task)) {
       return false;
     }
-    if (isNull) {
+    if (skip) {
       continue;
     }
     if (!reader.taskByUid.emplace(task.uid, reader.tasks.size()).second) {
@@ -681,6 +797,7 @@ bool ReadTasks(Reader& reader, xmlNode* root) {
     }
     reader.tasks.push_back(task);
   }
+  DropProjectSummary(reader);
   std::vector<int> open;  // the summaries enclosing the current task, outermost first
   for (size_t i = 0; i < reader.tasks.size(); ++i) {
     Task& task = reader.tasks[i];
@@ -804,27 +921,32 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
     for (const Link& link : task.links) {
       int p = TaskIndex(reader, link.predecessor);
       if (link.crossProject || p < 0) {
-        reader.Note(label + ": link from task UID " + std::to_string(link.predecessor) +
-                    " outside the project left out");
+        reader.Note(label, "link from outside the project left out",
+                    "link from task UID " + std::to_string(link.predecessor) +
+                        " outside the project left out");
         continue;
       }
       std::string from = TaskLabel(reader.tasks[static_cast<size_t>(p)]);
       if (IsWithin(reader, static_cast<int>(i), p) || IsWithin(reader, p, static_cast<int>(i))) {
-        reader.Note(label + ": link from " + from + ", which holds it or is held by it, left out");
+        reader.Note(label, "link between a summary and its own tasks left out",
+                    "link from " + from + ", which holds it or is held by it, left out");
         continue;
       }
       if (link.type != kLinkFinishStart) {
-        reader.Note(label + ": " + LinkTypeName(link.type) + " link from " + from +
-                    " taken as finish-to-start");
+        reader.Note(label, std::string(LinkTypeName(link.type)) + " link",
+                    std::string(LinkTypeName(link.type)) + " link from " + from +
+                        " taken as finish-to-start");
       }
       if (link.lag != 0) {
-        reader.Note(label + ": lag of " + NumberText(link.lag / 10 / MinutesPerUnit(reader)) + " " +
-                    UnitName(reader) + " on the link from " + from + " left out");
+        reader.Note(label, "lag on a link left out",
+                    "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
+                        " on the link from " + from + " left out");
       }
       const std::vector<int> before = Ends(reader, p, false);
       const std::vector<int> after = Ends(reader, static_cast<int>(i), true);
       if (before.empty() || after.empty()) {
-        reader.Note(label + ": link from " + from + " left out; a summary without tasks");
+        reader.Note(label, "link to a summary without tasks left out",
+                    "link from " + from + " left out; a summary without tasks");
       }
       for (int job : after) {
         for (int prereq : before) {
@@ -846,7 +968,7 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, int&
     if (elapsed) {
       perUnit = (reader.options.weeks ? kDaysPerWeek : 1) * 24.0 * kMinutesPerHour * kDaysPerWeek /
                 std::max<int>(1, reader.tables.workingDaysPerWeek);
-      reader.Note(label + ": elapsed duration taken as working time");
+      reader.Note(label, "elapsed duration", "elapsed duration taken as working time");
     }
     if (task.duration < 0) {
       reader.failure =
@@ -859,13 +981,13 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, int&
   }
   double rounded = std::ceil(units - 1e-9);
   if (rounded != units && std::fabs(rounded - units) > 1e-9) {
-    reader.Note(label + ": duration of " + NumberText(units) + " " + UnitName(reader) +
-                " rounded up to " + NumberText(rounded));
+    reader.Note(label, "fractional duration rounded up",
+                "duration of " + Counted(units, UnitName(reader)) + " rounded up to " +
+                    NumberText(rounded));
   }
   if (rounded > kLargestLength) {
-    reader.failure =
-        Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
-                NumberText(rounded) + " " + UnitName(reader) + " is out of range (at most 999)"};
+    reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
+                             Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
     return false;
   }
   length = static_cast<int>(rounded);
@@ -887,7 +1009,8 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
 bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   if (task.constraint == kConstraintAsLateAsPossible) {
-    reader.Note(label + ": \"as late as possible\" left out; the job starts as soon as it can");
+    reader.Note(label, "\"as late as possible\" left out",
+                "\"as late as possible\" left out; the job starts as soon as it can");
     return true;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
@@ -896,7 +1019,8 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
     case kConstraintMustStartOn:
-      reader.Note(label + ": \"must start on\" taken as \"start no earlier than\"");
+      reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
+                  "\"must start on\" taken as \"start no earlier than\"");
       [[fallthrough]];
     case kConstraintStartNoEarlier: {
       int16_t unit = 0;
@@ -907,8 +1031,8 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
       return true;
     }
     case kConstraintFinishNoEarlier: {
-      reader.Note(label +
-                  ": \"finish no earlier than\" taken as a start no earlier than its "
+      reader.Note(label, "\"finish no earlier than\" taken as a start",
+                  "\"finish no earlier than\" taken as a start no earlier than its "
                   "date less the length");
       int unit = std::max(0, FinishUnit(reader, date) - job.length);
       int16_t start = 0;
@@ -920,14 +1044,16 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
     }
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
-      reader.Note(label + ": finish constraint taken as the deadline");
+      reader.Note(label, "finish constraint taken as the deadline",
+                  "finish constraint taken as the deadline");
       return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
                            job.deadline);
     case kConstraintStartNoLater:
-      reader.Note(label + ": \"start no later than\" left out");
+      reader.Note(label, "\"start no later than\" left out", "\"start no later than\" left out");
       return true;
     default:
-      reader.Note(label + ": constraint of type " + std::to_string(task.constraint) + " left out");
+      reader.Note(label, "constraint of unknown type left out",
+                  "constraint of type " + std::to_string(task.constraint) + " left out");
       return true;
   }
 }
@@ -959,7 +1085,8 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     std::string label = TaskLabel(task);
     if (task.summary) {
       if (task.fixedCost > 0) {
-        reader.Note(label + ": fixed cost of a summary task left out");
+        reader.Note(label, "fixed cost of a summary task left out",
+                    "fixed cost of a summary task left out");
       }
       continue;
     }
@@ -995,7 +1122,8 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       job.deadline = deadline;
     }
     if (task.calendar >= 0) {
-      reader.Note(label + ": calendar of its own left out; the project's calendar counts");
+      reader.Note(label, "calendar of a task left out",
+                  "calendar of its own left out; the project's calendar counts");
     }
     if (!TakeProgress(reader, task, label, job)) {
       return false;
@@ -1023,8 +1151,9 @@ bool ReadResources(Reader& reader, xmlNode* root) {
       return false;
     }
     if (type != kWorkResource) {
-      reader.Note("resource \"" + EchoedValue(resource.name) +
-                  "\": not a work resource; left out with its assignments");
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
+                  "resource that is not a work resource left out",
+                  "not a work resource; left out with its assignments");
       continue;
     }
     reader.resources.push_back(resource);
@@ -1085,8 +1214,9 @@ void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
       continue;  // an empty placeholder resource carries nothing
     }
     if (chosen.size() == kSkillCount) {
-      reader.Note("resource \"" + EchoedValue(resource.name) +
-                  "\": left out with its assignments; there are nine skills");
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
+                  "resource beyond the ninth left out",
+                  "left out with its assignments; there are nine skills");
       continue;
     }
     chosen.push_back(order[i]);
@@ -1137,8 +1267,9 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     const Task& t = reader.tasks[static_cast<size_t>(task)];
     if (t.summary) {
-      reader.Note(TaskLabel(t) + ": assignment of \"" + EchoedValue(resource->name) +
-                  "\" to a summary task left out");
+      reader.Note(
+          TaskLabel(t), "assignment to a summary task left out",
+          "assignment of \"" + EchoedValue(resource->name) + "\" to a summary task left out");
       continue;
     }
     ImportJob& job = jobs[static_cast<size_t>(t.job) - 1];
@@ -1146,11 +1277,11 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     int16_t& manpower = job.record.manpower[resource->skill - 1];
     double total = manpower + std::round(tenths);
     if (std::fabs(std::round(tenths) - tenths) > 1e-6) {
-      reader.Note(job.label + ": manpower of " + NumberText(tenths / kManpowerPerUnit) +
-                  " rounded to tenths");
+      reader.Note(job.label, "manpower rounded to tenths",
+                  "manpower of " + NumberText(tenths / kManpowerPerUnit) + " rounded to tenths");
     }
     if (total > kLargestManpower) {
-      reader.Note(job.label + ": manpower above 999.9 held at 999.9");
+      reader.Note(job.label, "manpower above 999.9", "manpower above 999.9 held at 999.9");
       total = kLargestManpower;
     }
     manpower = static_cast<int16_t>(total);
@@ -1229,7 +1360,7 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   std::vector<ImportJob> jobs;
-  if (!TakeProject(reader, root) || !ReadTasks(reader, root) || !TakeJobs(reader, jobs) ||
+  if (!ReadTasks(reader, root) || !TakeProject(reader, root) || !TakeJobs(reader, jobs) ||
       !ReadResources(reader, root)) {
     return false;
   }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,23 +15,6 @@ namespace {
 
 constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
-
-/// The code page 437 byte of each Unicode character it holds as a letter that can be
-/// typed: the bytes below 20h and 7Fh, which show as symbols, are control characters of
-/// the keyboard and never stand in a text.
-const std::map<char32_t, uint8_t>& Cp437Bytes() {
-  static const std::map<char32_t, uint8_t> bytes = [] {
-    std::map<char32_t, uint8_t> table;
-    for (int b = 255; b >= 0x20; --b) {
-      if (b == 0x7F) {
-        continue;
-      }
-      table[Cp437ToUnicode(static_cast<uint8_t>(b))] = static_cast<uint8_t>(b);
-    }
-    return table;
-  }();
-  return bytes;
-}
 
 }  // namespace
 
@@ -48,10 +30,10 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
       text.push_back(' ');
       lossy = true;
     } else {
-      auto found = Cp437Bytes().find(ch);
-      lossy = lossy || found == Cp437Bytes().end();
-      text.push_back(found == Cp437Bytes().end() ? kMissingLetter
-                                                 : static_cast<char>(found->second));
+      Cp437Text letters = Cp437TextOf(ch);
+      lossy = lossy || letters.count == 0;
+      text.append(letters.count == 0 ? std::string(1, kMissingLetter)
+                                     : std::string(letters.bytes, letters.bytes + letters.count));
     }
   }
   return text;
@@ -60,11 +42,12 @@ std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
 void NoteText(const std::string& label, const char* what, size_t length, size_t room, bool lossy,
               ImportResult& result) {
   if (length > room) {
-    result.notes.push_back(label + ": " + what + " cut to " + std::to_string(room) + " characters");
+    const std::string cut = std::string(what) + " cut to " + std::to_string(room) + " characters";
+    AddNote(result, label, cut, cut);
   }
   if (lossy) {
-    result.notes.push_back(label + ": " + what +
-                           " has letters code page 437 lacks; each became \"?\"");
+    AddNote(result, label, std::string(what) + " with letters code page 437 lacks",
+            std::string(what) + " has letters code page 437 lacks; each became \"?\"");
   }
 }
 
@@ -95,10 +78,16 @@ int16_t ScaledAmount(double amount, int16_t scale, const std::string& label, con
     rounded = kLargestAmount;
   }
   if (std::fabs(rounded - scaled) > precision / std::pow(10.0, scale) + 1e-6) {
-    result.notes.push_back(label + ": " + what + " of " + NumberText(scaled) + " " +
-                           CostUnitText(scale) + " taken as " + NumberText(rounded));
+    AddNote(result, label, std::string(what) + " rounded",
+            std::string(what) + " of " + NumberText(scaled) + " " + CostUnitText(scale) +
+                " taken as " + NumberText(rounded));
   }
   return static_cast<int16_t>(rounded);
+}
+
+void AddNote(ImportResult& result, const std::string& subject, const std::string& kind,
+             const std::string& text) {
+  result.notes.push_back(ImportNote{subject, kind, text, false});
 }
 
 std::string NumberText(double value) {

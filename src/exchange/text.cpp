@@ -1,11 +1,13 @@
-// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, CSV fields,
-// the working days of a time unit, skill names and the percentage of work done.
+// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, the span a job
+// occupies, CSV fields, the working days of a time unit, skill names and the percentage of
+// work done.
 #include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/host_text.h"
 #include "reports/reports.h"
+#include "schedule/schedule.h"
 #include "exchange/exchange.h"
 
 namespace {
@@ -36,6 +38,24 @@ std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
 }
 
+JobSpan OccupiedSpan(const JobRecord& job) {
+  JobSpan span;
+  span.startUnit = WorkStart(job);
+  span.start = IsoDateOfUnit(span.startUnit);
+  if (job.length <= 0) {
+    span.finishUnit = span.startUnit;
+    span.finish = span.start;
+    return span;
+  }
+  span.finishUnit = span.startUnit + job.length - 1;
+  // The working day before the one the unit after the job begins with.
+  const int lastDay = (span.finishUnit + 1) * WorkingDaysPerUnit() - 1;
+  bool skipped = false;
+  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
+  span.finish = IsoDate(advanceWorkingDays(reportCalendar, first, lastDay, skipped));
+  return span;
+}
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     return std::string(text);
@@ -62,6 +82,15 @@ bool HolidaysCount() {
 std::string SkillName(int skill) {
   const BoundedString<20>& title = project.header.skills[skill].title;
   return title.Empty() ? "Skill " + std::to_string(skill) : title.Str();
+}
+
+bool SkillIsUsed(int skill) {
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    if (JobAt(n).manpower[skill - 1] > 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int PercentComplete(const JobRecord& job) {

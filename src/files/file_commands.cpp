@@ -1,6 +1,7 @@
 // The main menu's Load, Save and Delete: the file picker that lists the files of the data
 // directory page by page with its special items, the new-name dialog, and the deletion of
 // the marked files after a question for each.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -211,17 +212,27 @@ std::string WithDataExtension(std::string answer) {
   return answer;
 }
 
-/// Whether every character before the last four is a digit, a letter A-Z or "_".
-bool IsNewFileName(std::string_view name) {
-  for (char c : name.substr(0, name.size() - kDataExtension.size())) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_')) {
-      return false;
-    }
-  }
-  return true;
-}
+/// The names of the devices, which a file of any extension cannot take.
+constexpr std::string_view kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1",
+                                             "COM2", "COM3", "COM4", "LPT1", "LPT2",   "LPT3"};
 
 }  // namespace
+
+bool IsNewProjectFileName(std::string_view name) {
+  const std::string upper = UpperCaseText(name);
+  if (!upper.ends_with(kDataExtension)) {
+    return false;
+  }
+  const std::string_view base =
+      std::string_view(upper).substr(0, upper.size() - kDataExtension.size());
+  const auto nameCharacter = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  return !base.empty() && base.size() <= static_cast<size_t>(kNewNameRoom) &&
+         std::all_of(base.begin(), base.end(), nameCharacter) &&
+         std::find(std::begin(kDeviceNames), std::end(kDeviceNames), base) ==
+             std::end(kDeviceNames);
+}
 
 bool ConfirmDelete() {
   toolkit.areaTop = 20;
@@ -250,7 +261,7 @@ void AskNewFileName(PickedFileName& name) {
       continue;
     }
     std::string answer = WithDataExtension(UpperCaseText(toolkit.textAnswer.View()));
-    if (!IsNewFileName(answer)) {
+    if (!IsNewProjectFileName(answer)) {
       toolkit.errorText.Set("E7-Illegal filename");
       continue;
     }

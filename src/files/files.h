@@ -49,8 +49,9 @@ constexpr int kNoRoomInMemory = 22;
 /// How ReadProject orders the schedule of a project whose jobs it has read, all of them
 /// with prerequisites that are jobs of the file: the order of the slots, which need not
 /// be topological, goes in, a topological order should come out (a loop cannot be
-/// ordered, and the file is then refused).
-using LoadedOrderRule = void (*)();
+/// ordered, and the file is then refused). The rule returns the number of prerequisites
+/// it found out of order, and the reader sounds an error beep for each.
+using LoadedOrderRule = int (*)();
 /// Sets the rule ReadProject orders the jobs read by; until one is set, and after
 /// ResetFileCommands, it is the stable topological sort (SortScheduleByPrerequisites).
 /// The program sets the job schedule's own reordering at start.
@@ -94,8 +95,11 @@ void LoadNamedFile(std::string_view fileName);
 /// The file picker, page by page: name is the chosen file ("PLAN.DAT"), or empty for
 /// "[None]". fileError is 0 unless listing or deleting failed.
 void PickFile(FileCommandMode mode, PickedFileName& name);
-/// Asks for the name of a new project file; ".DAT" is appended when it is not typed.
-/// name is empty when the user pressed ESC.
+/// True for a name a new project file may take, in either case: 1 to 8 letters A-Z,
+/// digits or "_", then ".DAT", and no device's name (CON.DAT is the console).
+bool IsNewProjectFileName(std::string_view name);
+/// Asks for the name of a new project file; ".DAT" is appended when it is not typed;
+/// IsNewProjectFileName refuses with E7. name is empty when the user pressed ESC.
 void AskNewFileName(PickedFileName& name);
 /// Asks whether the file named on the status line is to be deleted; ESC answers no.
 bool ConfirmDelete();

@@ -428,7 +428,7 @@ void TakeCurrencySymbol() {
 /// the rule set for it.
 void OrderLoadedJobs() {
   if (fileCommands.loadedOrderRule != nullptr) {
-    fileCommands.loadedOrderRule();
+    ErrorBeeps(fileCommands.loadedOrderRule());
   } else {
     static_cast<void>(SortScheduleByPrerequisites());
   }

@@ -1,3 +1,6 @@
+// The program-wide platform state every platform shares (platform.h): the active
+// platform, the hook run at the end of input, and the request to end that a signal
+// handler records.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

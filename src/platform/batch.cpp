@@ -1,3 +1,5 @@
+// The batch platform (batch.h), for batch commands: the grid in memory and the start
+// directory given by the command line.
 #include "platform/batch.h"
 
 BatchPlatform::BatchPlatform(const std::string& startDirectory) {

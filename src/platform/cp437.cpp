@@ -1,4 +1,8 @@
+// Code page 437 for the terminal platform (cp437.h): each byte as a Unicode character
+// and as a stand-in for terminals whose locale lacks it.
 #include "platform/cp437.h"
+
+#include <string_view>
 
 namespace {
 
@@ -59,13 +63,52 @@ static_assert(sizeof(kLowFallback) == 0x20 + 1 && sizeof(kHighFallback) == 0x80 
 constexpr uint8_t kFirstBoxDrawing = 0xB0;
 constexpr uint8_t kLastBoxDrawing = 0xDF;
 
-}  // namespace
+// The plain forms of characters code page 437 lacks. Rows of letters give the base
+// letter of each character from the first on, '?' where the row has none (the character
+// is in code page 437, or its plain form is one of the longer ones below).
+constexpr char kNoPlainLetter = '?';
+struct PlainLetterRow {
+  char32_t first;
+  std::string_view letters;
+};
+// clang-format off
+constexpr PlainLetterRow kPlainLetterRows[] = {
+    {0x00C0, "AAAAAA?CEEEEIIII"  "DNOOOOOxOUUUUY?s"    // C0h: Latin-1 capitals
+             "aaaaaa?ceeeeiiii"  "dnooooo?ouuuuy?y"},  // E0h: Latin-1 small letters
+    {0x0100, "AaAaAaCcCcCcCcDd"  "DdEeEeEeEeEeGgGg"    // Latin Extended-A
+             "GgGgHhHhIiIiIiIi"  "Ii??JjKkkLlLlLlL"
+             "lLlNnNnNnnNnOoOo"  "Oo??RrRrRrSsSsSs"
+             "SsTtTtTtUuUuUuUu"  "UuUuWwYyYZzZzZzs"},
+    {0x01CD, "AaIiOoUuUuUuUuUu"},                      // with caron and diaeresis
+    {0x0218, "SsTt"},                                  // with comma below
+};
+// clang-format on
 
-char32_t Cp437ToUnicode(uint8_t ch) {
-  return kUnicode[ch];
+struct PlainText {
+  char32_t ch;
+  std::string_view text;
+};
+constexpr PlainText kPlainTexts[] = {
+    {0x00A0, " "},   {0x00DE, "Th"}, {0x00FE, "th"}, {0x0132, "IJ"}, {0x0133, "ij"}, {0x0152, "OE"},
+    {0x0153, "oe"},  {0x2002, " "},  {0x2003, " "},  {0x2004, " "},  {0x2005, " "},  {0x2006, " "},
+    {0x2007, " "},   {0x2008, " "},  {0x2009, " "},  {0x200A, " "},  {0x2010, "-"},  {0x2011, "-"},
+    {0x2012, "-"},   {0x2013, "-"},  {0x2014, "-"},  {0x2015, "-"},  {0x2018, "'"},  {0x2019, "'"},
+    {0x201A, "'"},   {0x201B, "'"},  {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""},
+    {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""}, {0x2039, "<"},  {0x203A, ">"},  {0x202F, " "},
+    {0x205F, " "},   {0x2212, "-"},  {0x3000, " "},
+};
+
+Cp437Text TextOf(std::string_view text) {
+  Cp437Text result;
+  for (char ch : text) {
+    result.bytes[result.count++] = static_cast<uint8_t>(ch);
+  }
+  return result;
 }
 
-bool Cp437LetterOf(char32_t ch, uint8_t& byte) {
+/// The byte 80h-FEh at which code page 437 holds the character; false when it holds it
+/// nowhere there.
+bool HighByteOf(char32_t ch, uint8_t& byte) {
   for (int candidate = 0x80; candidate <= 0xFE; ++candidate) {
     if (kUnicode[candidate] == ch) {
       byte = static_cast<uint8_t>(candidate);
@@ -73,6 +116,38 @@ bool Cp437LetterOf(char32_t ch, uint8_t& byte) {
     }
   }
   return false;
+}
+
+Cp437Text PlainFormOf(char32_t ch) {
+  for (const PlainText& plain : kPlainTexts) {
+    if (plain.ch == ch) {
+      return TextOf(plain.text);
+    }
+  }
+  for (const PlainLetterRow& row : kPlainLetterRows) {
+    if (ch >= row.first && ch - row.first < row.letters.size() &&
+        row.letters[ch - row.first] != kNoPlainLetter) {
+      return TextOf(row.letters.substr(ch - row.first, 1));
+    }
+  }
+  return Cp437Text{};
+}
+
+}  // namespace
+
+char32_t Cp437ToUnicode(uint8_t ch) {
+  return kUnicode[ch];
+}
+
+Cp437Text Cp437TextOf(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7F) {
+    return Cp437Text{};
+  }
+  uint8_t byte = static_cast<uint8_t>(ch);
+  if (ch < 0x7F || HighByteOf(ch, byte)) {
+    return Cp437Text{1, {byte, 0, 0}};
+  }
+  return PlainFormOf(ch);
 }
 
 Cp437Fallback Cp437ToFallback(uint8_t ch) {

@@ -87,7 +87,7 @@ int OpenDeviceFile(const DeviceRoute& route, int& fd) {
     fd = open(route.hostPath.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    return FileClassOfErrno(errno);
+    return WriteClassOfErrno(errno);
   }
   if ((flags & O_NONBLOCK) != 0) {
     int current = fcntl(fd, F_GETFL);
@@ -180,7 +180,7 @@ int WriteWithoutHanging(int fd, const uint8_t* buffer, size_t size) {
         poll(nullptr, 0, 1);  // a driver that says it has room while it has none
       }
     } else {
-      status = n < 0 ? FileClassOfErrno(errno) : kDeviceOffLine;
+      status = n < 0 ? WriteClassOfErrno(errno) : kDeviceOffLine;
     }
   }
   fcntl(fd, F_SETFL, flags);

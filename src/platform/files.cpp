@@ -4,8 +4,11 @@
 // the file layer's failure classes.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -276,7 +279,7 @@ int WriteAll(int fd, const uint8_t* buffer, size_t size) {
       continue;
     }
     if (n < 0) {
-      return FileClassOfErrno(errno);
+      return WriteClassOfErrno(errno);
     }
     if (n == 0) {
       return kDeviceFull;  // nothing more is taken: the medium has no room left
@@ -423,7 +426,7 @@ int OpenFile(std::string_view dosName, FileMode mode, FileHandle& file) {
   }
   int fd = OpenRegularFile(hostPath, OpenFlags(mode));
   if (fd < 0) {
-    return FileClassOfErrno(-fd);
+    return mode == FileMode::read ? FileClassOfErrno(-fd) : WriteClassOfErrno(-fd);
   }
   file.fd = fd;
   return kSuccess;
@@ -484,15 +487,19 @@ int CloseFile(FileHandle& file, bool flush) {
   int status = flush ? TakeFault(FileStep::flush) : kSuccess;
   // EINVAL: a pipe or device, which has nothing to bring to a disk.
   if (flush && status == kSuccess && fsync(file.fd) != 0 && errno != EINVAL) {
-    status = FileClassOfErrno(errno);
+    status = WriteClassOfErrno(errno);
   }
   int closeFault = TakeFault(FileStep::close);
   // The descriptor is released even when close reports a failure, so it is not retried.
   if (close(file.fd) != 0 && status == kSuccess && errno != EINTR) {
-    status = FileClassOfErrno(errno);
+    status = flush ? WriteClassOfErrno(errno) : FileClassOfErrno(errno);
   }
   file.fd = -1;
   return status == kSuccess ? closeFault : status;
+}
+
+int WriteClassOfErrno(int err) {
+  return err == EACCES || err == EPERM ? kWriteProtected : FileClassOfErrno(err);
 }
 
 int FileClassOfErrno(int err) {
@@ -501,6 +508,7 @@ int FileClassOfErrno(int err) {
       return kFileNotFound;
     case EACCES:
     case EPERM:
+      return kReadFailure;
     case EEXIST:  // a file that must be created anew is already there
       return kProtectedFile;
     case EROFS:
@@ -614,7 +622,7 @@ int RenameDosFile(std::string_view oldDosName, std::string_view newDosName) {
   if (lstat(newPath.c_str(), &info) == 0) {
     return kProtectedFile;
   }
-  return std::rename(oldPath.c_str(), newPath.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+  return std::rename(oldPath.c_str(), newPath.c_str()) == 0 ? kSuccess : WriteClassOfErrno(errno);
 }
 
 int DeleteFile(std::string_view dosName) {
@@ -623,7 +631,7 @@ int DeleteFile(std::string_view dosName) {
   if (status != kSuccess) {
     return status;
   }
-  return unlink(hostPath.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+  return unlink(hostPath.c_str()) == 0 ? kSuccess : WriteClassOfErrno(errno);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -634,12 +642,61 @@ namespace {
 /// The number that makes each temporary name of this process its own.
 int temporaryCount = 0;
 
+/// The temporaries this process is writing, in slots of fixed size, so that a handler of
+/// a signal that ends the program can remove them with safe calls only.
+constexpr int kNotedLimit = 4;
+struct NotedTemporaries {
+  char paths[kNotedLimit][PATH_MAX] = {};
+  volatile sig_atomic_t used[kNotedLimit] = {};
+};
+NotedTemporaries noted;
+
+void NoteTemporary(const std::string& hostPath) {
+  for (int i = 0; i < kNotedLimit; ++i) {
+    if (noted.used[i] == 0 && hostPath.size() < sizeof noted.paths[i]) {
+      std::memcpy(noted.paths[i], hostPath.c_str(), hostPath.size() + 1);
+      noted.used[i] = 1;
+      return;
+    }
+  }
+}
+
+void ForgetTemporary(const std::string& hostPath) {
+  for (int i = 0; i < kNotedLimit; ++i) {
+    if (noted.used[i] != 0 && hostPath == noted.paths[i]) {
+      noted.used[i] = 0;
+    }
+  }
+}
+
+/// While it lives, every signal that could end the program waits (the faults of the
+/// program itself excepted), so that a renaming that replaces a file is never cut in two.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) {
+      sigdelset(&all, sig);
+    }
+    sigprocmask(SIG_BLOCK, &all, &saved);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved{};
+};
+
 /// A temporary name beside hostPath: a leading dot and a second dot keep it out of every
-/// listing, and the process number and a count keep it apart from every other.
-std::string TemporaryName(const std::string& hostPath) {
+/// listing, and the process number and a count keep it apart from every other. The
+/// second name of a previous version ends in kPreviousMark.
+std::string TemporaryName(const std::string& hostPath, bool previous) {
   const size_t slash = hostPath.rfind('/');
   return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + "." +
-         std::to_string(getpid()) + "-" + std::to_string(++temporaryCount);
+         std::to_string(getpid()) + "-" + std::to_string(++temporaryCount) +
+         (previous ? kPreviousMark : "");
 }
 
 /// Brings the directory of hostPath to the disk, so that the renamings in it last. A
@@ -659,7 +716,7 @@ int RenameHost(const std::string& from, const std::string& to) {
   if (status != kSuccess) {
     return status;
   }
-  return std::rename(from.c_str(), to.c_str()) == 0 ? kSuccess : FileClassOfErrno(errno);
+  return std::rename(from.c_str(), to.c_str()) == 0 ? kSuccess : WriteClassOfErrno(errno);
 }
 
 /// Gives from the name to when no file has it, as one step; 0 or the failure class.
@@ -672,11 +729,11 @@ int RenameToFreeName(const std::string& from, const std::string& to) {
     return kSuccess;
   }
   if (errno != EINVAL) {
-    return FileClassOfErrno(errno);
+    return WriteClassOfErrno(errno);
   }
   // A file system that cannot rename without replacing: a second link is made instead.
   if (link(from.c_str(), to.c_str()) != 0) {
-    return FileClassOfErrno(errno);
+    return WriteClassOfErrno(errno);
   }
   unlink(from.c_str());
   return kSuccess;
@@ -701,9 +758,6 @@ int FinishTemporaryFile(TemporaryFile& temp, std::string_view dosName, std::stri
   if (status == kSuccess && temp.file.fd >= 0) {
     status = CloseFile(temp.file, true);
   }
-  if (status == kSuccess) {
-    status = CheckReplaceable(target);
-  }
   if (status != kSuccess) {
     DiscardTemporaryFile(temp);
   }
@@ -713,13 +767,13 @@ int FinishTemporaryFile(TemporaryFile& temp, std::string_view dosName, std::stri
 /// The previous version moved to the backup name first, then the temporary file into
 /// its place: for a file system without hard links. When the second renaming fails the
 /// previous version is taken back, and the older backup is lost.
-int RotateByRenaming(const TemporaryFile& temp, const std::string& target,
+int RotateByRenaming(const std::string& temp, const std::string& target,
                      const std::string& backup) {
   int status = RenameHost(target, backup);
   if (status != kSuccess) {
     return status;
   }
-  status = RenameHost(temp.hostPath, target);
+  status = RenameHost(temp, target);
   if (status != kSuccess) {
     std::rename(backup.c_str(), target.c_str());
   }
@@ -731,12 +785,11 @@ int RotateByRenaming(const TemporaryFile& temp, const std::string& target,
 /// gets a second, hidden name (a hard link) first, the temporary file then takes the
 /// name, and the previous version the backup name last. 0 or the failure class, with the
 /// file and its backup as they were.
-int RotateToBackup(const TemporaryFile& temp, const std::string& target,
-                   const std::string& backup) {
+int RotateToBackup(const std::string& temp, const std::string& target, const std::string& backup) {
   std::string previous;
   int linked = -1;
   for (int tries = 0; tries < 100 && linked != 0; ++tries) {
-    previous = TemporaryName(target);
+    previous = TemporaryName(target, true);
     linked = link(target.c_str(), previous.c_str());
     if (linked != 0 && errno != EEXIST) {
       break;
@@ -744,9 +797,9 @@ int RotateToBackup(const TemporaryFile& temp, const std::string& target,
   }
   if (linked != 0) {
     return errno == EPERM || errno == EOPNOTSUPP ? RotateByRenaming(temp, target, backup)
-                                                 : FileClassOfErrno(errno);
+                                                 : WriteClassOfErrno(errno);
   }
-  int status = RenameHost(temp.hostPath, target);
+  int status = RenameHost(temp, target);
   if (status == kSuccess) {
     status = RenameHost(previous, backup);
     if (status == kSuccess) {
@@ -758,14 +811,62 @@ int RotateToBackup(const TemporaryFile& temp, const std::string& target,
   return status;
 }
 
-/// The temporary file took its name: it is no longer the caller's to remove.
-int TemporaryFilePlaced(TemporaryFile& temp, const std::string& target) {
-  temp.hostPath.clear();
-  SyncDirectoryOf(target);
-  return kSuccess;
+}  // namespace
+
+int CreateHostTemporary(const std::string& besideHostPath, std::string& name) {
+  int fd = -EEXIST;
+  for (int tries = 0; tries < 100 && fd == -EEXIST; ++tries) {
+    name = TemporaryName(besideHostPath, false);
+    fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_EXCL);
+  }
+  if (fd >= 0) {
+    NoteTemporary(name);
+  }
+  return fd;
 }
 
-}  // namespace
+int PlaceHostTemporary(const std::string& temp, const std::string& target,
+                       const std::string& backup, bool replace) {
+  int status = kSuccess;
+  {
+    EndingSignalsHeld held;
+    if (replace) {
+      status = CheckReplaceable(target);
+    }
+    if (status == kSuccess) {
+      if (!replace) {
+        status = RenameToFreeName(temp, target);
+      } else if (!backup.empty() && EntryExists(target)) {
+        status = RotateToBackup(temp, target, backup);
+      } else {
+        status = RenameHost(temp, target);
+      }
+    }
+    if (status == kSuccess) {
+      ForgetTemporary(temp);
+    }
+  }
+  if (status == kSuccess) {
+    SyncDirectoryOf(target);
+  }
+  return status;
+}
+
+void DiscardHostTemporary(const std::string& temp) {
+  if (!temp.empty()) {
+    unlink(temp.c_str());
+    ForgetTemporary(temp);
+  }
+}
+
+void RemoveNotedTemporaries() {
+  for (int i = 0; i < kNotedLimit; ++i) {
+    if (noted.used[i] != 0) {
+      unlink(noted.paths[i]);
+      noted.used[i] = 0;
+    }
+  }
+}
 
 int CreateTemporaryFile(std::string_view besideDosName, TemporaryFile& temp) {
   std::string target;
@@ -773,22 +874,22 @@ int CreateTemporaryFile(std::string_view besideDosName, TemporaryFile& temp) {
   if (status != kSuccess) {
     return status;
   }
-  int fd = -EEXIST;
   std::string name;
-  for (int tries = 0; tries < 100 && fd == -EEXIST; ++tries) {
-    name = TemporaryName(target);
-    fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_EXCL);
-  }
+  int fd = CreateHostTemporary(target, name);
   if (fd < 0) {
-    return FileClassOfErrno(-fd);
+    return WriteClassOfErrno(-fd);
   }
   temp.file.fd = fd;
   temp.hostPath = name;
   return kSuccess;
 }
 
-int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
-                             std::string_view backupDosName) {
+namespace {
+
+/// Puts the temporary file in place as PlaceHostTemporary does; 0 or the failure class,
+/// after which the temporary file is gone.
+int PlaceTemporaryFile(TemporaryFile& temp, std::string_view dosName,
+                       std::string_view backupDosName, bool replace) {
   std::string target;
   std::string backup;
   int status = FinishTemporaryFile(temp, dosName, target);
@@ -796,27 +897,25 @@ int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
     status = ResolveName(backupDosName, backup);
   }
   if (status == kSuccess) {
-    status = !backup.empty() && EntryExists(target) ? RotateToBackup(temp, target, backup)
-                                                    : RenameHost(temp.hostPath, target);
+    status = PlaceHostTemporary(temp.hostPath, target, backup, replace);
   }
   if (status != kSuccess) {
     DiscardTemporaryFile(temp);
     return status;
   }
-  return TemporaryFilePlaced(temp, target);
+  temp.hostPath.clear();  // it took its name: it is no longer the caller's to remove
+  return kSuccess;
+}
+
+}  // namespace
+
+int ReplaceWithTemporaryFile(TemporaryFile& temp, std::string_view dosName,
+                             std::string_view backupDosName) {
+  return PlaceTemporaryFile(temp, dosName, backupDosName, true);
 }
 
 int NameTemporaryFile(TemporaryFile& temp, std::string_view dosName) {
-  std::string target;
-  int status = FinishTemporaryFile(temp, dosName, target);
-  if (status == kSuccess) {
-    status = RenameToFreeName(temp.hostPath, target);
-  }
-  if (status != kSuccess) {
-    DiscardTemporaryFile(temp);
-    return status;
-  }
-  return TemporaryFilePlaced(temp, target);
+  return PlaceTemporaryFile(temp, dosName, {}, false);
 }
 
 void DiscardTemporaryFile(TemporaryFile& temp) {
@@ -824,10 +923,8 @@ void DiscardTemporaryFile(TemporaryFile& temp) {
     close(temp.file.fd);
     temp.file.fd = -1;
   }
-  if (!temp.hostPath.empty()) {
-    unlink(temp.hostPath.c_str());
-    temp.hostPath.clear();
-  }
+  DiscardHostTemporary(temp.hostPath);
+  temp.hostPath.clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,3 +1,5 @@
+// The headless platform of the tests (headless.h): a grid in memory, the scripted keys
+// and a temporary start directory removed again at the end.
 #include "platform/headless.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Opening host files for the file layer and the diskette drives alike: only regular
 // files, without waiting on a FIFO or a device, and never creating through a symbolic
-// link. Used inside the platform layer only.
+// link; and the temporary files that are put in place of a file, which the file layer
+// and the batch commands' outputs share. Used inside the platform layer only.
 #pragma once
 
 #include <string>
@@ -10,3 +11,24 @@
 /// in its directory, never at the target of a symbolic link. The descriptor, or -errno
 /// on failure (EISDIR for a directory, FIFO or device).
 int OpenRegularFile(const std::string& hostPath, int flags);
+
+/// The end of the hidden second name a previous version has while its file is replaced.
+constexpr const char* kPreviousMark = ".old";
+
+/// Creates a temporary file beside the host path, named ".NAME.PID-N" (a previous
+/// version's second name ends in kPreviousMark), and notes it for
+/// RemoveNotedTemporaries. The descriptor, open for writing, or -errno; name is the
+/// temporary's host path.
+int CreateHostTemporary(const std::string& besideHostPath, std::string& name);
+/// Gives the temporary file (whole and on the disk) the target's name: with replace in
+/// the place of a regular file that has it, the previous version becoming backup when a
+/// backup is named; without, only when no file has the name (11 otherwise). Every signal
+/// that could end the program waits until the renamings are done, so that the name
+/// stands for a whole version at every moment. 0 or the failure class; after a failure
+/// the temporary file is still there for the caller to discard.
+int PlaceHostTemporary(const std::string& temp, const std::string& target,
+                       const std::string& backup, bool replace);
+/// Removes a temporary file that is not to be put in place; empty: none.
+void DiscardHostTemporary(const std::string& temp);
+/// Removes every temporary file this process is writing; safe in a signal handler.
+void RemoveNotedTemporaries();

@@ -200,8 +200,11 @@ void DiscardTemporaryFile(TemporaryFile& temp);
 /// True for a DOS file name: 1 to 8 name characters, optionally a dot and 1 to 3 more.
 bool ValidShortName(std::string_view name);
 
-/// The file class of a POSIX errno value.
+/// The file class of a POSIX errno value met reading (EACCES and EPERM: 1, cannot read).
 int FileClassOfErrno(int err);
+/// The file class of a POSIX errno value met writing, creating, renaming or removing
+/// (EACCES and EPERM: 16, write-protected); otherwise as FileClassOfErrno.
+int WriteClassOfErrno(int err);
 
 /// Lets WriteFile store at most bytes more, over all files together; a write beyond them
 /// stores what fits and fails with class 8, as on a full disk. A negative budget lifts

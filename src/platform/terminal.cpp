@@ -1,3 +1,8 @@
+// The terminal platform (terminal.h): the grid kept here and drawn by the stream
+// (terminal_stream.h) with the sequences of the terminal's description, the keys read
+// through curses and decoded (terminal_keys.h), the bell and the clock. The run lock and
+// the signals are the session's (session.h); curses itself only clears the screen and
+// shows the notice of a terminal too small.
 #define NCURSES_WIDECHAR 1
 
 #include "platform/terminal.h"
@@ -8,21 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <curses.h>
-#include <cwchar>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <string>
-#include <string_view>
-#include <sys/ioctl.h>
 #include <term.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include "platform/cp437.h"
 #include "platform/host_text.h"
+#include "platform/session.h"
+#include "platform/terminal_description.h"
 #include "platform/terminal_stream.h"
 #include "platform/terminal_view.h"
 
@@ -33,180 +32,39 @@ constexpr int kEscapeTailLimit = 16;
 constexpr int kEscapeDelayMs = 25;
 constexpr int kRepaintKey = 12;  // Ctrl-L
 
-/// What it takes to give the terminal back from a signal handler, where only
-/// async-signal-safe calls may be made: the terminal modes from before the program took
-/// it over and the control sequences that end the full-screen mode.
-struct SignalRestore {
-  termios savedModes{};
-  bool haveModes = false;
-  char sequence[256] = {};
-  size_t length = 0;
-  volatile sig_atomic_t active = 0;
-};
-
-/// The signals that ask the program to end: a hangup, and the termination request with
-/// the signals whose only use to this program can be the same (timers and limits it
-/// never sets, and the user signals).
-constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM};
-
-/// A request to end is dealt with from the key read: the handler only records it
-/// (SetEndRequest) and writes a byte to a pipe that the wait for input watches too, so
-/// that a wait that starts just after the signal still ends at once.
-struct EndRequests {
-  int wakeRead = -1;  ///< the pipe's end the wait watches; -1 when there is none
-  int wakeWrite = -1;
-};
-
-/// The state of the one terminal session of the program.
-struct TerminalSession {
+/// The state of the one terminal of the program that curses keeps.
+struct TerminalScreen {
   SCREEN* screen = nullptr;
-  TerminalPlatform* open = nullptr;  ///< closed at exit when the program did not close it
-  bool exitHookSet = false;
-  SignalRestore restore;
-  EndRequests endRequests;
 };
 
-TerminalSession session;
+TerminalScreen curses;
 
-void RestoreFromSignal() {
-  SignalRestore& restore = session.restore;
-  if (restore.active == 0) {
-    return;
-  }
-  restore.active = 0;
-  ssize_t written = write(STDOUT_FILENO, restore.sequence, restore.length);
-  static_cast<void>(written);  // nothing more can be done about a terminal that is gone
-  if (restore.haveModes) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &restore.savedModes);
-  }
-}
-
-/// A hangup (the terminal went away) or a termination request: the end of input, which
-/// the next key read carries out.
-void OnEndRequest(int sig) {
-  int savedErrno = errno;
-  EndRequests& requests = session.endRequests;
-  SetEndRequest(sig);
-  if (requests.wakeWrite >= 0) {
-    const char byte = 1;
-    ssize_t written = write(requests.wakeWrite, &byte, 1);
-    static_cast<void>(written);  // a full pipe already wakes the wait
-  }
-  errno = savedErrno;
-}
-
-/// Termination and fatal signals: the terminal is given back, then the signal takes its
-/// default course.
-void OnEndingSignal(int sig) {
-  RestoreFromSignal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void SetSignalHandler(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
-}
-
-/// Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other, never signals. A reader that went
-/// away and a file grown to the largest size allowed are failures of the write that met
-/// them, which the program reports, never an end of the program.
-void IgnoreSignals() {
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGXFSZ}) {
-    signal(sig, SIG_IGN);
-  }
-}
-
-void InstallEndingSignals() {
-  EndRequests& requests = session.endRequests;
-  SetEndRequest(0);
-  int wake[2];
-  if (requests.wakeRead < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-    requests.wakeRead = wake[0];
-    requests.wakeWrite = wake[1];
-  }
-  // Work under way is not interrupted: calls in progress go on after the handler.
-  for (int sig : kEndSignals) {
-    SetSignalHandler(sig, OnEndRequest, SA_RESTART);
-  }
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-    SetSignalHandler(sig, OnEndingSignal, SA_RESETHAND);
-  }
-}
-
-/// Once the terminal is given back, a request to end takes its default course again.
-void ReleaseEndRequests() {
-  EndRequests& requests = session.endRequests;
-  for (int sig : kEndSignals) {
-    signal(sig, SIG_DFL);
-  }
-  if (requests.wakeRead >= 0) {
-    close(requests.wakeRead);
-    close(requests.wakeWrite);
-    requests.wakeRead = requests.wakeWrite = -1;
-  }
-}
-
-/// Waits until input can be read or a signal arrives. False when the input has ended: a
-/// hangup or termination request came, or the input is closed (it reports itself
-/// readable with nothing to read, or as hung up).
-bool WaitForInput() {
-  EndRequests& requests = session.endRequests;
-  if (EndRequest() != 0) {
-    return false;
-  }
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {requests.wakeRead, POLLIN, 0}};
-  nfds_t count = requests.wakeRead >= 0 ? 2 : 1;
-  if (poll(watched, count, -1) < 0) {
-    return errno == EINTR && EndRequest() == 0;  // a resize, for one, interrupts
-  }
-  if (EndRequest() != 0 || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    return false;
-  }
-  if ((watched[0].revents & POLLIN) == 0) {
-    return true;
-  }
-  int pending = 0;
-  return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0;
-}
-
-void AppendCapability(SignalRestore& restore, const char* text) {
+/// Appends a capability of the terminal description, left out where the sequence would
+/// grow longer than a signal handler can write.
+void AppendCapability(std::string& sequence, const char* text) {
   if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
     return;
   }
-  size_t size = std::strlen(text);
-  if (restore.length + size <= sizeof restore.sequence) {
-    std::memcpy(restore.sequence + restore.length, text, size);
-    restore.length += size;
+  if (sequence.size() + std::strlen(text) <= kSignalRestoreLimit) {
+    sequence += text;
   }
 }
 
-/// Prepares the sequences a signal handler writes: normal video out of insert mode (a
-/// screen update cut short may have left it on), the cursor on the last line and visible,
-/// the keypad and the screen back in their normal modes.
-void PrepareSignalRestore() {
-  SignalRestore& restore = session.restore;
-  restore.active = 0;
-  restore.length = 0;
-  AppendCapability(restore, tigetstr("sgr0"));
-  AppendCapability(restore, tigetstr("rmir"));
+/// The sequences a signal handler writes: normal video out of insert mode (a screen
+/// update cut short may have left it on), the cursor on the last line and visible, the
+/// keypad and the screen back in their normal modes.
+std::string SignalRestoreSequence() {
+  std::string sequence;
+  AppendCapability(sequence, tigetstr("sgr0"));
+  AppendCapability(sequence, tigetstr("rmir"));
   const char* move = tigetstr("cup");
   if (move != nullptr && move != reinterpret_cast<const char*>(-1)) {
-    AppendCapability(restore, tiparm(move, LINES - 1, 0));
+    AppendCapability(sequence, tiparm(move, LINES - 1, 0));
   }
-  AppendCapability(restore, tigetstr("cnorm"));
-  AppendCapability(restore, tigetstr("rmkx"));
-  AppendCapability(restore, tigetstr("rmcup"));
-  restore.active = 1;
-}
-
-void CloseAtExit() {
-  if (session.open != nullptr) {
-    session.open->Close();
-  }
+  AppendCapability(sequence, tigetstr("cnorm"));
+  AppendCapability(sequence, tigetstr("rmkx"));
+  AppendCapability(sequence, tigetstr("rmcup"));
+  return sequence;
 }
 
 /// NO_COLOR, when set to anything, asks programs not to use colours.
@@ -248,13 +106,6 @@ int EscapeDelay() {
 bool CanAddressCursor() {
   const char* move = tigetstr("cup");
   return move != nullptr && move != reinterpret_cast<const char*>(-1) && move[0] != '\0';
-}
-
-/// Whether the locale's encoding holds the character as one that takes one cell.
-bool LocaleShows(wchar_t wide) {
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
 }
 
 /// The notice shown while the terminal is too small, one sentence a line.
@@ -301,146 +152,6 @@ bool CursorVisibleOn(uint8_t attr) {
   return (attr & 0x0F) != ((attr >> 4) & 0x07);
 }
 
-/// A sequence of the terminal description, empty when it has none.
-std::string Sequence(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  return WithoutPadding(text);
-}
-
-/// A sequence of the terminal description with its parameters filled in.
-std::string Sequence(const char* name, int first, int second = 0) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  const char* filled = tiparm(text, first, second);
-  return filled != nullptr ? WithoutPadding(filled) : std::string{};
-}
-
-bool HasFlag(const char* name) {
-  return tigetflag(name) > 0;
-}
-
-/// The colour sequences: by terminal colour number, or where the terminal has only the
-/// older colour sequences, in their order (blue and red, cyan and brown swapped).
-void ChooseColourSequences(TerminalSequences& seq, ColourDepth depth) {
-  int colours = depth == ColourDepth::sixteen ? 16 : depth == ColourDepth::eight ? 8 : 0;
-  bool ansi = !Sequence("setaf").empty();
-  static constexpr int kOlderOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int colour = 0; colour < colours; ++colour) {
-    int number = ansi ? colour : kOlderOrder[colour & 7] + (colour & 8);
-    seq.foreground[colour] = Sequence(ansi ? "setaf" : "setf", number);
-    seq.background[colour] = Sequence(ansi ? "setab" : "setb", number);
-  }
-}
-
-/// Whether the terminal driver turns a character the program writes into others: a
-/// line feed into a carriage return and line feed, or a carriage return into a line feed.
-bool OutputTranslates(char ch) {
-  termios modes{};
-  if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
-    return true;
-  }
-  if ((modes.c_oflag & OPOST) == 0) {
-    return false;
-  }
-  return ch == '\n' ? (modes.c_oflag & ONLCR) != 0 : (modes.c_oflag & (OCRNL | ONOCR)) != 0;
-}
-
-/// A relative move, left out where the terminal driver would change it on the way.
-std::string Untranslated(std::string move) {
-  for (char ch : move) {
-    if ((ch == '\n' || ch == '\r') && OutputTranslates(ch)) {
-      return {};
-    }
-  }
-  return move;
-}
-
-void ChooseRelativeMoves(TerminalSequences& seq) {
-  seq.carriageReturn = Untranslated(Sequence("cr"));
-  seq.cursorRight1 = Sequence("cuf1");
-  seq.cursorLeft1 = Untranslated(Sequence("cub1"));
-  seq.cursorDown1 = Untranslated(Sequence("cud1"));
-  seq.cursorUp1 = Sequence("cuu1");
-  for (int distance = 1; distance < kScreenCols; ++distance) {
-    seq.cursorRight[distance] = Sequence("cuf", distance);
-    seq.cursorLeft[distance] = Sequence("cub", distance);
-  }
-  for (int distance = 1; distance < kScreenRows; ++distance) {
-    seq.cursorDown[distance] = Sequence("cud", distance);
-    seq.cursorUp[distance] = Sequence("cuu", distance);
-  }
-}
-
-/// Character deletes and inserts, where they work alone: not where deleting needs a
-/// delete mode, nor the one-character insert where it may be meant to go with an insert
-/// mode.
-void ChooseCharacterShifts(TerminalSequences& seq) {
-  if (Sequence("smdc").empty()) {
-    seq.deleteChar1 = Sequence("dch1");
-    for (int count = 1; count < kScreenCols; ++count) {
-      seq.deleteChars[count] = Sequence("dch", count);
-    }
-  }
-  if (Sequence("smir").empty()) {
-    seq.insertChar1 = Sequence("ich1");
-  }
-  for (int count = 1; count < kScreenCols; ++count) {
-    seq.insertChars[count] = Sequence("ich", count);
-  }
-  seq.insertModeOn = Sequence("smir");
-  seq.insertModeOff = Sequence("rmir");
-  seq.movesInInsertMode = HasFlag("mir");
-  seq.blanksTakeBackground = HasFlag("bce");
-  seq.lastColumnKeepsRow = !HasFlag("am") || HasFlag("xenl");
-}
-
-TerminalSequences ChooseSequences(ColourDepth depth) {
-  TerminalSequences seq;
-  seq.resetVideo = Sequence("sgr0");
-  seq.bold = Sequence("bold");
-  seq.blink = Sequence("blink");
-  seq.reverse = Sequence("rev");
-  seq.underline = Sequence("smul");
-  seq.underlineOff = Sequence("rmul");
-  seq.lineDrawingOn = Sequence("smacs");
-  seq.lineDrawingOff = Sequence("rmacs");
-  seq.resetEndsLineDrawing =
-      seq.lineDrawingOff.empty() || seq.resetVideo.find(seq.lineDrawingOff) != std::string::npos;
-  seq.moveNeedsPlainVideo = !HasFlag("msgr");
-  ChooseColourSequences(seq, depth);
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      seq.cursorTo[row][col] = Sequence("cup", row, col);
-    }
-  }
-  for (int col = 0; col < kScreenCols; ++col) {
-    seq.toColumn[col] = Sequence("hpa", col);
-  }
-  ChooseRelativeMoves(seq);
-  seq.deleteLine1 = Sequence("dl1");
-  seq.insertLine1 = Sequence("il1");
-  for (int count = 1; count < kScreenRows; ++count) {
-    seq.deleteLines[count] = Sequence("dl", count);
-    seq.insertLines[count] = Sequence("il", count);
-  }
-  ChooseCharacterShifts(seq);
-  seq.width = COLS;
-  seq.height = LINES;
-  return seq;
-}
-
-/// The column of the grid's bottom row that cannot be written without scrolling the
-/// terminal (which wraps at once after its last cell); -1 when every cell can be written.
-int UnwritableCol() {
-  bool wrapsAtOnce = HasFlag("am") && !HasFlag("xenl");
-  return wrapsAtOnce && LINES <= kScreenRows && COLS == kScreenCols ? kScreenCols - 1 : -1;
-}
-
 /// How a cell looks: the glyph of its character in the colours and video of its
 /// attribute.
 StreamCell LookOfCell(const StreamCell& glyph, const Cell& cell, ColourDepth depth) {
@@ -454,23 +165,6 @@ StreamCell LookOfCell(const StreamCell& glyph, const Cell& cell, ColourDepth dep
   shown.underline = look.underline;
   shown.blank = glyph.blank && !look.reverse && !look.underline;
   return shown;
-}
-
-/// Locks the start directory for the run; false, with a message on stderr, when another
-/// run has it.
-bool LockForRun() {
-  long holder = 0;
-  if (LockStartDirectory(holder)) {
-    return true;
-  }
-  std::string message = "ztk: the directory " +
-                        EchoedValue(Utf8FromLocaleText(StartDirectory()), kEchoedPathCharacters) +
-                        " is in use by another run of ztk";
-  if (holder > 0) {
-    message += " (process " + std::to_string(holder) + ")";
-  }
-  PrintText(stderr, message + "\n");
-  return false;
 }
 
 }  // namespace
@@ -493,19 +187,19 @@ bool TerminalPlatform::Open() {
     PrintText(stderr, "ztk: standard input and output must be a terminal\n");
     return false;
   }
-  session.restore.haveModes = tcgetattr(STDIN_FILENO, &session.restore.savedModes) == 0;
-  IgnoreSignals();  // before the terminal is set up, so that curses leaves them so
-  session.screen = newterm(nullptr, stdout, stdin);
+  KeepTerminalModes();
+  IgnoreKeySignals();
+  curses.screen = newterm(nullptr, stdout, stdin);
   const std::string type =
       EchoedValue(Utf8FromLocaleText(std::getenv("TERM") != nullptr ? std::getenv("TERM") : ""));
-  if (session.screen == nullptr) {
+  if (curses.screen == nullptr) {
     PrintText(stderr, "ztk: cannot use the terminal type \"" + type + "\"\n");
     return false;
   }
   if (!CanAddressCursor()) {
     endwin();
-    delscreen(session.screen);
-    session.screen = nullptr;
+    delscreen(curses.screen);
+    curses.screen = nullptr;
     PrintText(stderr, "ztk: the terminal type \"" + type +
                           "\" cannot place the cursor; a full-screen terminal is needed\n");
     return false;
@@ -519,7 +213,7 @@ bool TerminalPlatform::Open() {
   leaveok(stdscr, FALSE);
   set_escdelay(EscapeDelay());
   depth = StartColours();
-  ChooseGlyphs();
+  DescribedGlyphs(glyphs);
   ctrlKeys = BindKeySequences();
 
   grid = CellGrid{};
@@ -528,7 +222,7 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  sequences = ChooseSequences(depth);
+  sequences = DescribedSequences(depth, COLS, LINES);
   pen = StreamPen{};
   cursor = StreamCursor{};
   output.clear();
@@ -537,12 +231,7 @@ bool TerminalPlatform::Open() {
   repaintAll = true;
   open = true;
 
-  session.open = this;
-  if (!session.exitHookSet) {
-    session.exitHookSet = std::atexit(CloseAtExit) == 0;
-  }
-  PrepareSignalRestore();
-  InstallEndingSignals();
+  StartSession(*this, SignalRestoreSequence());
   return true;
 }
 
@@ -555,36 +244,10 @@ void TerminalPlatform::Close() {
   HandOverToCurses();
   Flush();
   open = false;
-  session.restore.active = 0;
-  session.open = nullptr;
+  EndSession();
   endwin();
-  delscreen(session.screen);
-  session.screen = nullptr;
-  ReleaseEndRequests();
-}
-
-// Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
-// accented letters both sets share in a Latin-1 one; the rest have stand-ins, the lines
-// and corners from the terminal's line-drawing set where it has them.
-void TerminalPlatform::ChooseGlyphs() {
-  for (int ch = 0; ch < 256; ++ch) {
-    auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
-    StreamCell& glyph = glyphs[ch];
-    glyph = StreamCell{};
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    size_t length = LocaleShows(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
-    if (length >= 1 && length <= sizeof glyph.text) {
-      std::memcpy(glyph.text, bytes, length);
-      glyph.length = static_cast<uint8_t>(length);
-    } else {
-      Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
-      chtype drawn = fallback.lineDrawing ? NCURSES_ACS(fallback.ch) : chtype{0};
-      glyph.text[0] = drawn != 0 ? static_cast<char>(drawn & A_CHARTEXT) : fallback.ch;
-      glyph.lineDrawing = (drawn & A_ALTCHARSET) != 0;
-    }
-    glyph.blank = glyph.length == 1 && glyph.text[0] == ' ' && !glyph.lineDrawing;
-  }
+  delscreen(curses.screen);
+  curses.screen = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -633,7 +296,7 @@ void TerminalPlatform::HandleResize() {
   sequences.width = COLS;
   sequences.height = LINES;
   wnoutrefresh(stdscr);  // the resized window is not drawn by the next read of a key
-  PrepareSignalRestore();
+  SetSignalRestore(SignalRestoreSequence());
 }
 
 // While more input is already waiting the terminal is left as it is: the keys are taken
@@ -667,7 +330,7 @@ void TerminalPlatform::Refresh() {
     }
   }
   int rows = LINES < kScreenRows ? LINES : kScreenRows;
-  AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(), output);
+  AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(COLS, LINES), output);
   if (cursorVisible) {
     int row = TerminalRowOf(grid.cursorRow);
     AppendMove(sequences, cursor, row, grid.cursorCol, output);
@@ -684,7 +347,7 @@ void TerminalPlatform::HandOverToCurses() {
   }
   output += sequences.resetVideo;
   if (depth != ColourDepth::none) {
-    output += Sequence("op");
+    output += DescribedSequence("op");
   }
   output += sequences.cursorTo[0][0];
   pen = StreamPen{};
@@ -772,7 +435,7 @@ bool TerminalPlatform::CursorShownWhere() const {
 void TerminalPlatform::ShowCursor(bool visible) {
   if (visible != cursorShown) {
     cursorShown = visible;
-    output += Sequence(visible ? "cnorm" : "civis");
+    output += DescribedSequence(visible ? "cnorm" : "civis");
   }
 }
 
@@ -925,10 +588,7 @@ void TerminalPlatform::EndOfInput() {
   if (!note.empty()) {
     PrintText(stderr, note + "\n");
   }
-  if (request != 0 && request != SIGHUP) {
-    raise(request);
-  }
-  std::exit(1);
+  EndAsRequested(request);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -950,7 +610,7 @@ void TerminalPlatform::SendBells() {
   if (pendingBells == 0) {
     return;
   }
-  std::string ring = Sequence("bel");
+  std::string ring = DescribedSequence("bel");
   if (ring.empty()) {
     Flush();
     beep();  // the terminal's own way, a flash where it has no bell

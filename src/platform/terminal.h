@@ -50,7 +50,6 @@ class TerminalPlatform : public Platform {
 
   enum class InputKind : uint8_t { none, key, resize };
 
-  void ChooseGlyphs();
   void HandleResize();
   void Refresh();
   /// Leaves the terminal as curses last left it: normal video, the cursor at the top left.

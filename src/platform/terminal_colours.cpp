@@ -1,3 +1,5 @@
+// PC attributes as terminal colours and video attributes (terminal_colours.h), for the
+// terminal platform's drawing of each cell.
 #include "platform/terminal_colours.h"
 
 namespace {

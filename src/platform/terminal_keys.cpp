@@ -1,7 +1,10 @@
+// Terminal input to PC keys (terminal_keys.h), for the terminal platform's key read:
+// the locale's text decoded byte by byte, key codes and unknown Esc sequences sorted.
 #define NCURSES_WIDECHAR 1
 
 #include "platform/terminal_keys.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <curses.h>
@@ -63,13 +66,14 @@ PcKey DecodeCharacter(int ch) {
   if (ch >= ' ' && ch <= '~') {
     return Character(ch);
   }
-  uint8_t letter = 0;
-  if (ch > '~' && Cp437LetterOf(static_cast<char32_t>(ch), letter)) {
-    return Character(letter);
+  PcKey key;
+  if (ch > '~') {
+    Cp437Text text = Cp437TextOf(static_cast<char32_t>(ch));
+    key.count = text.count;
+    std::copy(text.bytes, text.bytes + text.count, key.bytes);
+    key.refused = text.count == 0;
   }
-  PcKey refused;
-  refused.refused = ch > '~';
-  return refused;
+  return key;
 }
 
 /// One byte read afresh as the start of a character; kNoCharacter when it is none, 0

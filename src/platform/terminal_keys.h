@@ -1,8 +1,9 @@
 // Terminal keys to PC keys. The terminal delivers bytes of the locale's multibyte text
 // and the key codes of its terminal description; the program sees PC keys: a character
 // of code page 437, or a 0 byte followed by the scan code of an extended key. Keys
-// without a PC counterpart are dropped; characters the PC character set lacks are
-// refused, which rings the bell.
+// without a PC counterpart are dropped; a character the PC character set lacks is typed
+// as its plain form (Cp437TextOf: " for a curly quote, ... for the ellipsis), and one
+// without a plain form is refused, which rings the bell.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +48,11 @@ struct CtrlKeyCodes {
   int pageDown = 0;
 };
 
-/// The PC key an input stands for: no bytes (dropped or refused), a character, or 0 and a
-/// scan code.
+/// The PC keys an input stands for: no bytes (dropped or refused), a character (up to
+/// three for the plain form of one the PC character set lacks), or 0 and a scan code.
 struct PcKey {
   uint8_t count = 0;
-  uint8_t bytes[2] = {};
+  uint8_t bytes[3] = {};
   bool refused = false;  ///< a character the PC character set lacks: the bell rings
 };
 

@@ -1,3 +1,5 @@
+// The grid row a terminal of 24 rows leaves out (terminal_view.h), for the terminal
+// platform's drawing.
 #include "platform/terminal_view.h"
 
 bool CellShowsNothing(const Cell& cell) {

@@ -2,9 +2,9 @@
 // writer with its preview console and output channel, the four reports and the DIF
 // export.
 //
-// The program body runs ReportsMenu when the main menu hands over. It includes the job
-// schedule (computation and calendar tables), the project files, the project model, the
-// toolkit and the platform.
+// The program body runs ReportsMenu when the main menu hands over. It includes the plan
+// core (computation and calendar tables), the chart's bars, the project files, the project model,
+// the toolkit and the platform.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 
 #include "platform/platform.h"
 #include "project/project.h"
-#include "schedule/schedule.h"
+#include "chart/chart.h"
+#include "plan/plan.h"
 
 // ---------------------------------------------------------------------------------------
 // Report options and the Reports menu.

@@ -211,27 +211,6 @@ void uncompleteJob(JobRecord& job) {
 
 }  // namespace
 
-bool jobIsInUse(int16_t number) {
-  return number >= 1 && number <= project.maxJobNumber &&
-         project.jobTable[static_cast<size_t>(number)].inUse;
-}
-
-bool listsPrereq(const JobRecord& job, int16_t prereq) {
-  for (int16_t p : job.prereqs) {
-    if (p == 0) {
-      return false;
-    }
-    if (p == prereq) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int16_t& schedulePosition(int16_t job) {
-  return project.jobTable[static_cast<size_t>(job)].position;
-}
-
 bool pickJob(std::string_view question) {
   toolkit.promptText.Clear();
   toolkit.numberAnswer = project.workCopy.number;

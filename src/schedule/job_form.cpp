@@ -13,7 +13,6 @@ constexpr int kNameSize = 30;
 constexpr int kLengthDigits = 3;
 constexpr int kFieldDigits = 4;
 constexpr int kSkillLevelSize = 5;
-constexpr int kMaxLevelDigits = 4;  ///< digits of a level in tenths, 999.9 being 9999
 
 enum FormSlot : int16_t {
   slotAccept = 0,
@@ -26,10 +25,6 @@ enum FormSlot : int16_t {
   slotDeadline = 7,
   slotFormQuit = 9,
 };
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool timeScaleIsDays() {
   return project.header.timeScale == "Days";
@@ -228,43 +223,6 @@ void linkInsertedJob(int16_t job) {
 }
 
 }  // namespace
-
-void shiftSchedulePositions(int16_t from, int delta, int16_t except) {
-  for (size_t n = 1; n < project.jobTable.size(); ++n) {
-    JobTableEntry& entry = project.jobTable[n];
-    if (entry.inUse && static_cast<int16_t>(n) != except && entry.position >= from) {
-      entry.position = static_cast<int16_t>(entry.position + delta);
-    }
-  }
-}
-
-std::string parseSkillLevel(std::string_view text, int16_t& tenths) {
-  std::string_view entry = text;
-  if (!entry.empty() && entry.back() == ' ') {
-    entry.remove_suffix(1);
-  }
-  int points = 0;
-  for (char c : entry) {
-    if (!isDigit(c) && c != '.') {
-      return "E62-Illegal character in decimal number";
-    }
-    points += c == '.' ? 1 : 0;
-  }
-  if (points > 1) {
-    return "E63-Too many decimal points";
-  }
-  // The digits in front of the point and the first one behind it, a 0 standing in for a
-  // missing tenth.
-  const size_t point = entry.find('.');
-  std::string digits(entry.substr(0, point));
-  const bool hasTenth = point != std::string_view::npos && point + 1 < entry.size();
-  digits += hasTenth ? entry[point + 1] : '0';
-  if (static_cast<int>(digits.size()) > kMaxLevelDigits) {
-    return "E64-Too many digits";
-  }
-  tenths = DigitsValue(digits, static_cast<int>(digits.size()));
-  return "";
-}
 
 void enterSkillLevels() {
   int16_t choice = 0;

@@ -8,13 +8,8 @@
 namespace {
 
 constexpr int kPrereqTextSize = 35;
-constexpr int kPrereqItemDigits = 3;
 constexpr int kInfoRow = 23;
 constexpr int kInfoWidth = 40;
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 /// Whether a stored job will list the job being edited once it is stored: for Modify the
 /// jobs that list it, for Insert after R the jobs that list R (the new job takes R's
@@ -161,35 +156,6 @@ void storePrereqs(const PrereqList& list) {
 }
 
 }  // namespace
-
-std::string parsePrereqList(std::string_view text, PrereqList& list) {
-  list = PrereqList{};
-  for (char c : text) {
-    if (!isDigit(c) && c != ',') {
-      return "E57-Illegal character in prereq list";
-    }
-  }
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(',', at);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view item = text.substr(at, end - at);
-    at = end + 1;
-    if (item.empty()) {
-      continue;
-    }
-    if (list.count == kPrereqCount) {
-      return "E77-Too many prerequisites, 9 maximum";
-    }
-    const int digits = static_cast<int>(item.size()) < kPrereqItemDigits
-                           ? static_cast<int>(item.size())
-                           : kPrereqItemDigits;
-    list.numbers[list.count++] = DigitsValue(item, digits);
-  }
-  return "";
-}
 
 int16_t loopThreshold() {
   int16_t threshold = static_cast<int16_t>(project.maxJobNumber + 1);

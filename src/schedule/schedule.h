@@ -1,103 +1,33 @@
-// The job schedule: the critical-path computation over the two job orders, the time
-// schedule screen with its chart, menus and calendar tables, the job commands, the
-// scheduling commands and manpower levelling.
+// The job schedule screens: the time schedule screen with its chart, menus and calendar
+// tables, the job form, the job commands, the scheduling commands and the Level command.
+// What they compute is the plan core's (plan/plan.h), the bars they draw the chart's
+// (chart/chart.h).
 //
-// The program body runs scheduleScreen when the Modify menu hands over; the reports use
-// the computation and the calendar tables. It includes the project model, the toolkit and
-// the platform.
+// The program body runs scheduleScreen when the Modify menu hands over. It includes the
+// plan core, the chart, the project model, the toolkit and the platform; nothing but the
+// program body, the shell and the tests includes it.
 #pragma once
 
 #include "project/project.h"
-
-// ---------------------------------------------------------------------------------------
-// Schedule computation.
-//
-// Times are computed in 32 bits; a value stored back into a 16-bit field that lies
-// beyond -32768 to 32767 is held at the nearer limit.
-
-/// The critical-path schedule of every job: one pass; when it found a prerequisite out of
-/// order, the reordering and one more pass. Sets projectChanged.
-void computeSchedule();
-/// One forward pass (early start and finish), the order check with successor counts and
-/// one error beep per prerequisite out of order, and one backward pass (late start and
-/// finish, total and free slack; a levelled job's scheduled start is kept within its late
-/// start). Returns whether a prerequisite stood at or after the job that needs it. Sets
-/// projectChanged.
-bool schedulePass();
-/// Reorders the schedule by the values of the last pass so that every prerequisite comes
-/// before the jobs that need it, renumbering the positions.
-void reorderSchedule();
-/// Orders the schedule of a project just read as its first computation would: a pass over
-/// the jobs in the order read and, when it found a prerequisite out of order, the
-/// reordering by that pass's values. Every value stored with the jobs, and
-/// projectChanged, stays as read: the stored schedule stands until the next computation.
-/// The program makes this the rule of the project file reader (SetLoadedOrderRule).
-void orderLoadedSchedule();
+#include "chart/chart.h"
+#include "plan/plan.h"
 
 // ---------------------------------------------------------------------------------------
 // Time schedule screen and calendar tables.
 //
 // The screen shows one line per job in list order (number, name and a bar over 20 time
 // units, three cells a unit) under a three-row date header, and optionally two lines of
-// manpower or cost totals. Files: calendar.cpp (working-day arithmetic), chart.cpp (bars,
-// header and display lines), screen.cpp (screen state, redraw, scrolling, menus). The
+// manpower or cost totals. Files: chart.cpp (highlight and display lines), screen.cpp
+// (screen state, redraw, scrolling, menus). The
 // menu commands that change jobs have their own sections below.
 
-constexpr int kChartColumns = 20;                  ///< time units on the screen
-constexpr int kChartBarWidth = 3 * kChartColumns;  ///< cells of a bar
-constexpr int kChartBarCol = 17;                   ///< screen column of the first bar cell
-constexpr int kChartTopRow = 3;                    ///< row of the first chart line
-constexpr int kChartLines = 17;                    ///< chart lines without display lines
-constexpr int kChartLinesWithDisplay = 15;         ///< chart lines above the display lines
-constexpr int kDisplayRow = 18;                    ///< first of the two display lines
-constexpr int16_t kLastFirstTimeUnit = 9999;       ///< the latest time unit in column 0
+constexpr int kChartBarCol = 17;              ///< screen column of the first bar cell
+constexpr int kChartTopRow = 3;               ///< row of the first chart line
+constexpr int kChartLines = 17;               ///< chart lines without display lines
+constexpr int kChartLinesWithDisplay = 15;    ///< chart lines above the display lines
+constexpr int kDisplayRow = 18;               ///< first of the two display lines
+constexpr int16_t kLastFirstTimeUnit = 9999;  ///< the latest time unit in column 0
 
-/// The working calendar in the form the date arithmetic uses.
-struct CalendarTables {
-  bool workingDays[7] = {};  ///< Sunday first
-  int16_t workingDaysPerWeek = 0;
-  int16_t holidayDays[kListLimit] = {};  ///< day numbers of the holidays that count, ascending
-  int16_t holidayCount = 0;
-  int16_t nonworkingWeekDays[kListLimit] = {};  ///< day numbers of the weeks off, ascending
-  int16_t nonworkingWeekCount = 0;
-  /// [weekday][r]: calendar days from a working weekday to its r-th next working day; for a
-  /// non-working weekday [0] is the distance to the next working day.
-  int16_t stepTable[7][7] = {};
-};
-
-/// Builds the tables from the project's calendar. A holiday counts only with the time
-/// scale "Days", on a working weekday and outside the weeks off. A calendar without any
-/// working weekday cannot be converted: the tables then count every day as a working day
-/// and the result is false.
-bool buildCalendarTables(CalendarTables& tables);
-/// The date of a day number (1 is 1 January 1977), at most 31 December 2065.
-Date dateOfDayNumber(int dayNumber);
-/// The date the given number of working days after the date, and whether a holiday or a
-/// week off was skipped on the way. A date on a day off first moves to the next working
-/// day.
-Date advanceWorkingDays(const CalendarTables& tables, const Date& date, int workingDays,
-                        bool& skippedBreak);
-/// The calendar date of a time unit: the project start advanced by the unit's working days.
-Date dateOfTimeUnit(const CalendarTables& tables, int timeUnit);
-
-/// The dates over the chart columns and where the calendar breaks between them.
-struct ChartHeader {
-  Date columnDates[kChartColumns];
-  bool breakFlags[kChartColumns] = {};  ///< a day off was skipped since the column before
-  bool anyBreak = false;
-};
-
-/// One job's bar: 60 characters and their colour roles.
-struct ChartBar {
-  uint8_t chars[kChartBarWidth];
-  uint8_t roles[kChartBarWidth];
-};
-
-void buildChartHeader(const CalendarTables& tables, int firstTimeUnit, ChartHeader& header);
-/// The bar of a job for the window starting at firstTimeUnit: delay, bar, finished part,
-/// slack and end marks, deadline and the breaks of the header.
-void buildChartBar(const JobRecord& job, int firstTimeUnit, bool findCriticalPath,
-                   const ChartHeader& header, ChartBar& bar);
 /// Whether a job's name is shown highlighted: it is the highlighted job, lists it as a
 /// prerequisite or is listed by it.
 bool nameIsHighlighted(const JobRecord& job, int16_t highlightJob);
@@ -191,7 +121,7 @@ void markMilestone();
 // Scheduling commands and levelling.
 //
 // Files: scheduling.cpp (Schedule, Slip, Milestone, Highlight, Display), renumber.cpp
-// (Renumber), levelling.cpp (Level).
+// (Renumber), levelling.cpp (Level, placing each job through the plan core).
 
 /// The advice line of "Schedule" for a job: the use of 0 for a critical job, otherwise the
 /// starts within its free slack and, when its total slack is larger, its late start.
@@ -200,15 +130,9 @@ std::string scheduleAdvice(const JobRecord& job);
 /// references and the current job follow; the job table holds each job under its new
 /// number and the free records after the last job; positions are counted afresh.
 void renumberInListOrder();
-/// Releases every levelled start, or every fixed start at all, and computes the schedule.
-void undoLevelling(bool fixedStartsToo);
 /// Levels one skill (1 to 9): releases that skill's earlier levelling, then places the
 /// jobs one by one (levelJob), writing a progress mark for each in the prompt area.
 void levelSkill(int skill);
-/// Fixes a job's start, within its window from its early start to its late finish (at
-/// most 60 time units), at the latest start of least load of the skill among the other
-/// jobs, marks it levelled and computes the schedule.
-void levelJob(int16_t job, int skill);
 
 // ---------------------------------------------------------------------------------------
 // Job form and job list commands.
@@ -217,14 +141,6 @@ void levelJob(int16_t job, int skill);
 // "which job?" prompt and the reference job), job_form.cpp (the job form, skill levels and
 // storing a job), prereqs.cpp (prerequisite entry and the loop check).
 
-/// Whether the number is that of a job in use (1 to maxJobNumber).
-bool jobIsInUse(int16_t number);
-/// Whether the job lists the prerequisite in its slots.
-bool listsPrereq(const JobRecord& job, int16_t prereq);
-/// The job's place in schedule order (its job table entry's position; 0 for job 0).
-int16_t& schedulePosition(int16_t job);
-/// Moves the position of every job in use at or after `from`, except `except`, by delta.
-void shiftSchedulePositions(int16_t from, int delta, int16_t except);
 /// Asks for the number of a job in use, the question as the help line and the current
 /// job's number as the default; the job picked is loaded into the work copy. Any other
 /// number is refused with E58 and asked again. False after Esc.
@@ -267,16 +183,3 @@ bool checkLoop(int16_t prereq, int16_t& threshold);
 /// inserted job take its place in the prerequisites of its neighbours, and requests a
 /// schedule computation.
 void storeJob();
-
-/// A prerequisite entry read into numbers, in the order typed.
-struct PrereqList {
-  int16_t numbers[kPrereqCount] = {};
-  int count = 0;
-};
-/// Reads a prerequisite entry (digits and commas; empty items are dropped, each number is
-/// read from its first three digits). Returns the error message, empty when the entry was
-/// read.
-std::string parsePrereqList(std::string_view text, PrereqList& list);
-/// Reads a skill level such as "2.5" in tenths (25), one decimal kept. Returns the error
-/// message, empty when the entry was read.
-std::string parseSkillLevel(std::string_view text, int16_t& tenths);

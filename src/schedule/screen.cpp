@@ -472,7 +472,7 @@ void scheduleScreen() {
       runScheduleMenu();
     }
     if (timeScreen.recomputeRequested) {
-      computeSchedule();
+      ErrorBeeps(computeSchedule());
       redrawSchedule();
     }
   }

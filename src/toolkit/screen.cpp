@@ -131,6 +131,12 @@ void Beep(int kind) {
   }
 }
 
+void ErrorBeeps(int count) {
+  for (int k = 0; k < count; ++k) {
+    Beep(1);
+  }
+}
+
 void Tone(int frequency, int milliseconds) {
   const ToneStep tone[] = {{frequency, milliseconds}};
   ActivePlatform().Sound(tone);

@@ -290,6 +290,8 @@ void HideCursor(int col, int row);
 void BlankAtCursor(int n);
 /// Warning sounds: 1 (and above 3) error, 2 attention, 3 long low tone; 0 or below none.
 void Beep(int kind);
+/// One error beep for each of count problems found (none for 0 or below).
+void ErrorBeeps(int count);
 void Tone(int frequency, int milliseconds);
 uint8_t ReadKey();
 /// Reads one key and, when it was extended, its scan code too.

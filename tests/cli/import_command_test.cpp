@@ -1,5 +1,6 @@
 // ztk import: a plan from an MSPDI document or a CSV job table written as a new project
 // file that Load reads, its approximations on stderr; refusals write nothing.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -71,7 +72,10 @@ TEST_F(ImportCommandTest, WritesANewProjectFileAndListsTheApproximations) {
                          ": task 2 \"Walls\": duration of 2.5 days rounded up to 3\n" +
                          Path("plan.xml") +
                          ": task 2 \"Walls\": start-to-start link from task 1 \"Base\" taken as "
-                         "finish-to-start\n");
+                         "finish-to-start\n" +
+                         Path("plan.xml") +
+                         ": 2 jobs, 1 link, 0 skills, 0 holidays and 0 nonworking weeks taken; "
+                         "2 notes\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "SHED.DAT"}));
   ASSERT_EQ(Load("SHED.DAT"), 0);
   EXPECT_EQ(project.header.title.Str(), "Shed");
@@ -80,6 +84,31 @@ TEST_F(ImportCommandTest, WritesANewProjectFileAndListsTheApproximations) {
   EXPECT_EQ(JobAt(2).earlyStart, 2);
   EXPECT_EQ(JobAt(2).earlyFinish, 5);
   EXPECT_FALSE(project.header.projectChanged);
+}
+
+TEST_F(ImportCommandTest, ManyNotesOfAKindAreOneLineUnlessVerbose) {
+  std::string tasks = "<Task><UID>1</UID><ID>1</ID><Name>Base</Name></Task>\n";
+  for (int uid = 2; uid <= 13; ++uid) {
+    tasks += "<Task><UID>" + std::to_string(uid) + "</UID><ID>" + std::to_string(uid) +
+             "</ID><Name>T</Name><Duration>PT8H0M0S</Duration><PredecessorLink>"
+             "<PredecessorUID>1</PredecessorUID><LinkLag>4800</LinkLag></PredecessorLink></Task>\n";
+  }
+  Write("lags.xml",
+        "<Project xmlns=\"http://schemas.microsoft.com/project\">"
+        "<StartDate>2027-03-01T08:00:00</StartDate><Tasks>" +
+            tasks + "</Tasks></Project>");
+  CommandLineRun run = RunWith({"import", "mspdi", Path("lags.xml"), "-o", Path("lags.dat")});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.err, Path("lags.xml") +
+                         ": lag on a link left out: 12 notes, the first for task 2 \"T\", task 3 "
+                         "\"T\", task 4 \"T\"\n" +
+                         Path("lags.xml") +
+                         ": 13 jobs, 12 links, 0 skills, 0 holidays and 0 nonworking weeks "
+                         "taken; 12 notes\n");
+  CommandLineRun verbose =
+      RunWith({"import", "mspdi", Path("lags.xml"), "-o", Path("again.dat"), "--verbose"});
+  EXPECT_EQ(verbose.outcome.exitStatus, kExitSuccess) << verbose.err;
+  EXPECT_EQ(std::count(verbose.err.begin(), verbose.err.end(), '\n'), 13) << verbose.err;
 }
 
 TEST_F(ImportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
@@ -99,7 +128,8 @@ TEST_F(ImportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(ImportCommandTest, RefusalsWriteNothing) {
   Write("notes.txt", "not a plan");
   Write("big.xml",
-        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>x</Name></Project>");
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
+        "</Task></Tasks></Project>");
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -117,7 +147,15 @@ TEST_F(ImportCommandTest, RefusalsWriteNothing) {
       {{"mspdi", Path("plan.xml"), "-o", Path("nodir/a.dat")}, kExitFailure, "E6-File not found"},
       {{"xml", Path("plan.xml"), "-o", Path("a.dat")}, kExitUsage, "unknown format 'xml'"},
       {{"mspdi", Path("plan.xml")}, kExitUsage, "-o NAME.DAT"},
-      {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitUsage, "-o NAME.DAT"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("verylongname.dat")},
+       kExitFailure,
+       "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("a b.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("X.Y.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("*.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("CON.DAT")}, kExitFailure, "E7-Illegal filename"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("C:\\X.DAT")}, kExitFailure, "E7-Illegal filename"},
       {{"mspdi", Path("plan.xml"), "-o", Path("a.dat"), "--first", "2"}, kExitUsage, "--first"},
   };
   for (const Case& c : cases) {

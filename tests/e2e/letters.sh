@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Letters beyond ASCII in the real program, in a UTF-8 locale: "Café Müller ß ñ" typed
 # into the project title and pasted into a job name is shown as typed and saved as code
-# page 437 bytes; € (which code page 437 lacks) is refused and the letter after it kept.
+# page 437 bytes; letters it lacks take their plain form ("Łódź" – ok… is "Lódz" - ok...),
+# and € (which has none) is refused and the letter after it kept.
 # Under LC_ALL=C, where the locale says nothing of bytes above ASCII, such bytes are
 # refused alone and what follows them is kept.
 set -euo pipefail
@@ -66,6 +67,8 @@ add_job paste_text "$LETTERS"
 wait_row 3 "  1 Café Müller "
 add_job e2e_keys -l "x€y ♥z"
 e2e_wait_for 0 4 "  2 xy z "
+add_job paste_text "“Łódź” – ok…"
+wait_row 5 '  3 "Lódz" - ok. '
 e2e_keys Q
 e2e_wait_for 0 21 "Descrip"
 e2e_keys Q
@@ -83,6 +86,7 @@ found=$(LC_ALL=C grep -c -a -F "$LETTERS_CP437" "$START/LETTERS.DAT" || true)
 count=$(LC_ALL=C grep -o -a -F "$LETTERS_CP437" "$START/LETTERS.DAT" | wc -l)
 ((count == 2)) || e2e_fail "LETTERS.DAT holds the letters $count times, not twice"
 LC_ALL=C grep -q -a -F "xy z" "$START/LETTERS.DAT" || e2e_fail "the refused letters took others"
+LC_ALL=C grep -q -a -F $'"L\xA2dz" - ok...' "$START/LETTERS.DAT" || e2e_fail "no plain forms saved"
 e2e_keys E
 e2e_exit_status >/dev/null
 

@@ -8,26 +8,29 @@ namespace {
 class CsvExportTest : public ExchangeTest {};
 
 const std::vector<std::string> kJobColumns = {
-    "Number",      "Name",        "Length",      "Prerequisites", "Early start", "Early finish",
-    "Late start",  "Late finish", "Total slack", "Free slack",    "Successors",  "Earliest start",
-    "Fixed start", "Deadline",    "Work done",   "Completed",     "Milestone",   "Direct cost"};
+    "Number",      "Name",        "Length",       "Prerequisites",  "Start",
+    "Finish",      "Early start", "Early finish", "Late start",     "Late finish",
+    "Total slack", "Free slack",  "Successors",   "Earliest start", "Fixed start",
+    "Deadline",    "Work done",   "Completed",    "Milestone",      "Direct cost"};
 
-TEST_F(CsvExportTest, TheHeaderNamesEveryColumnAndOneManpowerColumnPerTitledSkill) {
+TEST_F(CsvExportTest, TheHeaderNamesEveryColumnAndOneManpowerColumnPerSkillInUse) {
   project.header.skills[1].title.Set("Mason, senior");
   project.header.skills[2].title.Clear();
   project.header.skills[4].title.Set(
       "Man\x9a"
       "ller");  // 9Ah is a capital U umlaut
-  for (int k = 5; k <= kSkillCount; ++k) {
-    project.header.skills[k].title.Clear();
+  JobRecord& job = AddJob(1, 1);
+  for (int k : {1, 2, 4}) {
+    job.manpower[k - 1] = 5;
   }
   Prepare();
   CsvRows rows;
   ASSERT_TRUE(ReadCsv(CsvJobTable(), rows));
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), 2u);
   std::vector<std::string> expected = kJobColumns;
+  // Skill 3 keeps its title but no job uses it; skill 2 has no title.
   expected.insert(expected.end(),
-                  {"Manpower Mason, senior", "Manpower Skill # 3", "Manpower Man\xc3\x9cller"});
+                  {"Manpower Mason, senior", "Manpower Skill 2", "Manpower Man\xc3\x9cller"});
   EXPECT_EQ(rows[0], expected);
 }
 
@@ -57,22 +60,20 @@ TEST_F(CsvExportTest, EachJobIsARowInListOrderWithDatesByTheWorkingCalendar) {
   CsvRows rows;
   ASSERT_TRUE(ReadCsv(text, rows)) << text;
   ASSERT_EQ(rows.size(), 5u);
-  const std::string noSkills = ",0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0";
   // Units from Monday 17 June 1985: 3 is Thursday 20 June, 4 Friday 21 June, 6 Tuesday 25
-  // June, 13 Friday 5 July (after the holiday on 4 July), 20 Tuesday 16 July. Job 3's fixed
-  // start 6 is its late start; the completed job 4 keeps its early start 0.
+  // June, 12 Wednesday 3 July, 13 Friday 5 July (after the holiday on 4 July), 20 Tuesday
+  // 16 July. Job 3's fixed start 6 is its late start and where it starts; the completed job
+  // 4 keeps its early start 0. Only skills 1 and 9 are in use.
   EXPECT_EQ(rows[1][0], "3");
   EXPECT_EQ(text.substr(text.find("\r\n") + 2),
-            "3,Job 3,2,,1985-06-21,1985-06-25,1985-06-25,1985-06-27,0,0,1,1985-06-21,"
-            "1985-06-25,,1,no,both,0" +
-                noSkills +
-                "\r\n"
-                "1,\"Dig, \"\"deep\"\" caf\xc3\xa9\",3,,1985-06-17,1985-06-20,1985-06-17,"
-                "1985-06-20,0,0,2,,,,0,no,no,12,2.5,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0\r\n"
-                "2,Job 2,10,1,1985-06-20,1985-07-05,1985-06-20,1985-07-05,0,0,0,,,1985-07-16,0,"
-                "no,end,0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,1.0\r\n"
-                "4,Job 4,0,1 3,1985-06-17,1985-06-17,1985-06-17,1985-06-17,0,0,0,,,,0,yes,no,0" +
-                noSkills + "\r\n");
+            "3,Job 3,2,,1985-06-25,1985-06-26,1985-06-21,1985-06-25,1985-06-25,1985-06-27,0,0,1,"
+            "1985-06-21,1985-06-25,,1,no,both,0,0.0,0.0\r\n"
+            "1,\"Dig, \"\"deep\"\" caf\xc3\xa9\",3,,1985-06-17,1985-06-19,1985-06-17,1985-06-20,"
+            "1985-06-17,1985-06-20,0,0,2,,,,0,no,no,12,2.5,0.0\r\n"
+            "2,Job 2,10,1,1985-06-20,1985-07-03,1985-06-20,1985-07-05,1985-06-20,1985-07-05,0,0,0,"
+            ",,1985-07-16,0,no,end,0,0.0,1.0\r\n"
+            "4,Job 4,0,1 3,1985-06-17,1985-06-17,1985-06-17,1985-06-17,1985-06-17,1985-06-17,0,0,"
+            "0,,,,0,yes,no,0,0.0,0.0\r\n");
   // The name survives a strict reader whole.
   EXPECT_EQ(rows[2][1], "Dig, \"deep\" caf\xc3\xa9");
 }

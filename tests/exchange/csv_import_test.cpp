@@ -2,6 +2,7 @@
 // columns found by their header names in any order; unknown columns are noted, and
 // malformed tables are refused with their place, leaving a new project.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ class CsvImportTest : public ExchangeTest {
     return ImportCsv(table, options, result);
   }
 
+  /// The table in the form written before the Start and Finish columns: without them.
+  static std::string WithoutStartAndFinish(const std::string& table) {
+    CsvRows rows;
+    EXPECT_TRUE(ReadCsv(table, rows));
+    EXPECT_EQ(rows[0][4] + "," + rows[0][5], "Start,Finish");
+    std::string old;
+    for (std::vector<std::string>& row : rows) {
+      row.erase(row.begin() + 4, row.begin() + 6);
+      for (size_t i = 0; i < row.size(); ++i) {
+        old += (i > 0 ? "," : "") + CsvField(row[i]);
+      }
+      old += "\r\n";
+    }
+    return old;
+  }
+
   ImportResult result;
 };
 
@@ -37,8 +54,19 @@ std::vector<int> CarriedFields(const JobRecord& job) {
       job.earlyStart, job.earlyFinish,   job.lateStart,        job.lateFinish,     job.totalSlack,
       job.freeSlack,  job.successorCount};
   fields.insert(fields.end(), std::begin(job.prereqs), std::end(job.prereqs));
-  fields.insert(fields.end(), std::begin(job.manpower), std::end(job.manpower));
   return fields;
+}
+
+/// A job's manpower by the skill's title: the table keeps only the skills in use, so they
+/// may come back at other places.
+std::map<std::string, int> ManpowerByTitle(const JobRecord& job) {
+  std::map<std::string, int> manpower;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    if (job.manpower[k - 1] > 0) {
+      manpower[SkillName(k)] = job.manpower[k - 1];
+    }
+  }
+  return manpower;
 }
 
 TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
@@ -51,19 +79,24 @@ TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
       Prepare();
       std::vector<std::vector<int>> before;
       std::vector<std::string> names;
+      std::vector<std::map<std::string, int>> manpower;
       for (int16_t n : order) {
         before.push_back(CarriedFields(JobAt(n)));
         names.push_back(JobAt(n).name.Str());
+        manpower.push_back(ManpowerByTitle(JobAt(n)));
       }
       const std::string table = CsvJobTable();
-      StartTestProject();
-      ASSERT_TRUE(Import(table, weeks)) << result.error << "\n" << table;
-      EXPECT_EQ(result.notes.size(), 1u) << result.notes.back();  // the calendar taken
-      ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
-      for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(CarriedFields(JobAt(order[i])), before[i])
-            << "seed " << seed << " job " << order[i];
-        EXPECT_EQ(JobAt(order[i]).name.Str(), names[i]);
+      for (const std::string& form : {table, WithoutStartAndFinish(table)}) {
+        StartTestProject();
+        ASSERT_TRUE(Import(form, weeks)) << result.error << "\n" << form;
+        EXPECT_EQ(result.notes.size(), 1u) << NoteLine(result.notes.back());  // the calendar taken
+        ASSERT_EQ(JobsInOrder(JobOrder::list), order) << "seed " << seed;
+        for (size_t i = 0; i < order.size(); ++i) {
+          const JobRecord& job = JobAt(order[i]);
+          EXPECT_EQ(CarriedFields(job), before[i]) << "seed " << seed << " job " << order[i];
+          EXPECT_EQ(ManpowerByTitle(job), manpower[i]) << "seed " << seed << " job " << order[i];
+          EXPECT_EQ(job.name.Str(), names[i]);
+        }
       }
       EXPECT_EQ(project.header.timeScale.Str(), weeks ? "Weeks" : "Days");
       EXPECT_TRUE(ProjectIsConsistent());
@@ -86,9 +119,10 @@ TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
   EXPECT_EQ(JobAt(7).manpower[0], 25);
   EXPECT_EQ(project.header.skills[1].title.Str(), "Mason");
   EXPECT_EQ(project.header.startDate, (Date{6, 17, 85, 0}));
-  EXPECT_EQ(std::count_if(
-                result.notes.begin(), result.notes.end(),
-                [](const std::string& note) { return note.find("unknown") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("unknown") != std::string::npos;
+                          }),
             2);
 }
 
@@ -133,11 +167,45 @@ TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
   EXPECT_EQ(JobAt(1).prereqs[0], 2);
   EXPECT_EQ(JobAt(2).prereqs[0], 0);
   EXPECT_EQ(JobAt(3).prereqs[0], 0);
-  EXPECT_EQ(
-      std::count_if(result.notes.begin(), result.notes.end(),
-                    [](const std::string& note) { return note.find("loop") != std::string::npos; }),
-      2);
+  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                          [](const ImportNote& note) {
+                            return NoteLine(note).find("loop") != std::string::npos;
+                          }),
+            2);
   EXPECT_TRUE(ProjectIsConsistent());
+}
+
+TEST_F(CsvImportTest, LettersCodePage437LacksTakeTheirPlainFormBeforeAQuestionMark) {
+  const struct {
+    const char* utf8;
+    const char* name;
+    bool noted;  // the note that letters became "?"
+  } cases[] = {
+      {"\xE2\x80\x9C"
+       "Dig\xE2\x80\x9D \xE2\x80\x93 it\xE2\x80\x99s\xE2\x80\xA6",
+       "\"Dig\" - it's...", false},  // “Dig” – it’s…
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\xC2\xA0\xC4\x8D"
+       "ap \xC5\x91r",
+       "L\xA2"
+       "dz cap or",
+       false},  // Łódź čap őr with a no-break space
+      {"Caf\xC3\xA9 \xE2\x82\xAC"
+       "5",
+       "Caf\x82 ?5", true},  // € has no plain form
+  };
+  for (const auto& c : cases) {
+    StartTestProject();
+    ASSERT_TRUE(Import(std::string("Number,Name,Length\n1,") + c.utf8 + ",2\n")) << result.error;
+    EXPECT_EQ(JobAt(1).name.Str(), c.name);
+    EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
+                            [](const ImportNote& note) {
+                              return NoteLine(note).find("code page 437 lacks") !=
+                                     std::string::npos;
+                            }),
+              c.noted ? 1 : 0)
+        << c.name;
+  }
 }
 
 }  // namespace

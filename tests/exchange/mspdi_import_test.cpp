@@ -66,17 +66,17 @@ class MspdiImportTest : public ::testing::Test {
   /// The notes that contain every one of the texts.
   int NotesWith(std::initializer_list<std::string> texts) const {
     return static_cast<int>(
-        std::count_if(result.notes.begin(), result.notes.end(), [&](const std::string& note) {
+        std::count_if(result.notes.begin(), result.notes.end(), [&](const ImportNote& note) {
           return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
-            return note.find(text) != std::string::npos;
+            return NoteLine(note).find(text) != std::string::npos;
           });
         }));
   }
 
   std::string Notes() const {
     std::string all;
-    for (const std::string& note : result.notes) {
-      all += note + "\n";
+    for (const ImportNote& note : result.notes) {
+      all += NoteLine(note) + "\n";
     }
     return all;
   }
@@ -167,7 +167,7 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
                     "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
   tasks += Task(16,
                 "Caf\xC3\xA9 \xC5\x81\xC3\xB3"
-                "d\xC5\xBA",
+                "d\xC5\xBA \xE2\x82\xAC",
                 "<Duration>PT12H0M0S</Duration>"
                 "<ConstraintType>1</ConstraintType>"
                 "<ConstraintDate>2027-03-01T17:00:00</ConstraintDate>");
@@ -198,7 +198,7 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
   ASSERT_TRUE(Import(Document(holidays + tasks + resources))) << result.error;
   EXPECT_EQ(NotesWith({"task 12 \"Assembly\"", "left out (more than nine)"}), 2) << Notes();
   EXPECT_EQ(NotesWith({"task 13 \"Start link\"", "start-to-start", "finish-to-start"}), 1);
-  EXPECT_EQ(NotesWith({"task 14 \"Lagged\"", "lag of 1 days"}), 1);
+  EXPECT_EQ(NotesWith({"task 14 \"Lagged\"", "lag of 1 day"}), 1);
   EXPECT_EQ(NotesWith({"task 15", "name cut to 30"}), 1);
   EXPECT_EQ(NotesWith({"task 15", "deadline"}), 1);
   EXPECT_EQ(NotesWith({"task 16", "code page 437"}), 1);
@@ -216,8 +216,8 @@ TEST_F(MspdiImportTest, NotesEveryFeatureTheProjectCannotHold) {
   EXPECT_EQ(JobAt(12).earlyStart, 11);
   EXPECT_EQ(JobAt(15).name.Str(), "A name much longer than thirty");
   EXPECT_EQ(JobAt(16).name.Str(),
-            "Caf\x82 ?\xA2"
-            "d?");
+            "Caf\x82 L\xA2"
+            "dz ?");  // Ł and ź in their plain form, € as "?"
   EXPECT_EQ(JobAt(16).length, 2);
   EXPECT_EQ(JobAt(17).prereqs[0], 18);
   EXPECT_EQ(JobAt(18).prereqs[0], 0);
@@ -248,18 +248,15 @@ TEST_F(MspdiImportTest, BadDocumentsAreRefusedWithThePlace) {
       {"<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY a \"aaaa\">]>"
        "<Project xmlns=\"http://schemas.microsoft.com/project\"/>",
        "document type declaration"},
-      {"<Project xmlns=\"http://schemas.microsoft.com/project\"><Name>x</Name></Project>",
-       "no <StartDate>"},
+      {"<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
+       "<Name>x</Name></Task></Tasks></Project>",
+       "no <StartDate> and its tasks no <Start>"},
       {Document("<Tasks>\n" + Task(1, "Long", "<Duration>PT9000H0M0S</Duration>") + "</Tasks>"),
        "line 8: task 1 \"Long\": duration of 1125 days is out of range"},
       {Document("<Tasks>\n" + Task(1, "Odd", "<Duration>eight hours</Duration>") + "</Tasks>"),
        "line 8: <Duration> is not a duration"},
-      {Document("<Tasks>\n" +
-                Task(1, "Late",
-                     "<ConstraintType>4</ConstraintType><ConstraintDate>2070-01-01T08:00:00</"
-                     "ConstraintDate>") +
-                "</Tasks>"),
-       "line 8: <ConstraintDate> is out of range"},
+      {Document("<Tasks>\n" + Task(1, "Late", "<Start>2070-01-01T08:00:00</Start>") + "</Tasks>"),
+       "line 8: <Start> is out of range"},
       {Document("<Tasks>\n" +
                 Task(1, "Far",
                      "<ConstraintType>4</ConstraintType><ConstraintDate>2065-12-01T08:00:00</"
@@ -277,6 +274,63 @@ TEST_F(MspdiImportTest, BadDocumentsAreRefusedWithThePlace) {
         << result.error << "\nwanted: " << c.error;
     EXPECT_EQ(project.jobCount, 0);
   }
+}
+
+TEST_F(MspdiImportTest, FillerIsIgnoredAndTheProjectSummaryIsNoJob) {
+  // The project summary flagged 0, meaningless constraint dates, empty elements, unused
+  // baselines and extended attributes; a template without tasks and an empty StartDate.
+  const std::string filler =
+      "<ConstraintType>0</ConstraintType><ConstraintDate>1970-01-01T00:00:00</ConstraintDate>"
+      "<Deadline></Deadline><FixedCost></FixedCost><Baseline><Number>0</Number>"
+      "<Start>1970-01-01T00:00:00</Start><Duration>none</Duration></Baseline>"
+      "<ExtendedAttribute><FieldID>188743731</FieldID><Value>x</Value></ExtendedAttribute>";
+  const std::string tasks =
+      "<Tasks>" +
+      Task(0, "Bridge", "<OutlineLevel>0</OutlineLevel><Summary>0</Summary>" + Days(9)) +
+      Task(1, "Piers", "<OutlineLevel>1</OutlineLevel>" + Days(2) + filler) +
+      Task(2, "Deck",
+           "<OutlineLevel>1</OutlineLevel>" + Days(3) +
+               "<ConstraintType>1</ConstraintType>"
+               "<ConstraintDate>2100-01-01T00:00:00</ConstraintDate>" +
+               Link(1)) +
+      "</Tasks>";
+  ASSERT_TRUE(Import(Document(kCalendar + tasks))) << result.error;
+  ASSERT_EQ(project.jobCount, 2) << Notes();
+  EXPECT_EQ(JobAt(1).name.Str(), "Piers");
+  EXPECT_EQ(JobAt(2).earlyStart, 2);
+  EXPECT_EQ(NotesWith({"task 2", "as late as possible"}), 1) << Notes();
+  EXPECT_EQ(result.notes.size(), 1u) << Notes();
+
+  StartTestProject();
+  ASSERT_TRUE(
+      Import("<Project xmlns=\"http://schemas.microsoft.com/project\">"
+             "<StartDate></StartDate><Tasks/></Project>"))
+      << result.error;
+  EXPECT_EQ(project.jobCount, 0);
+}
+
+TEST_F(MspdiImportTest, TasksBeforeTheStartDateMoveTheProjectStart) {
+  const std::string start = "<StartDate>2027-01-04T08:00:00</StartDate>";
+  std::string early = Document(
+      kCalendar + "<Tasks>" +
+      Task(1, "Old",
+           Days(2) + "<Start>2026-12-01T08:00:00</Start><Finish>2026-12-02T17:00:00</Finish>") +
+      Task(2, "Later",
+           Days(1) + "<ConstraintType>4</ConstraintType>"
+                     "<ConstraintDate>2026-12-07T08:00:00</ConstraintDate>"
+                     "<Start>2026-12-07T08:00:00</Start><Finish>2026-12-07T17:00:00</Finish>") +
+      "</Tasks>");
+  ASSERT_TRUE(Import(early)) << result.error;
+  EXPECT_EQ(project.header.startDate, D(12, 1, 26));
+  EXPECT_EQ(JobAt(2).earliestStart, 4);
+  EXPECT_EQ(NotesWith({"project", "2026-12-01", "before its <StartDate> 2027-01-04"}), 1)
+      << Notes();
+  // Without a StartDate the first task's Start is taken.
+  StartTestProject();
+  early.replace(early.find(start), start.size(), "<StartDate></StartDate>");
+  ASSERT_TRUE(Import(early)) << result.error;
+  EXPECT_EQ(project.header.startDate, D(12, 1, 26));
+  EXPECT_EQ(NotesWith({"project", "no <StartDate>", "2026-12-01"}), 1) << Notes();
 }
 
 TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {

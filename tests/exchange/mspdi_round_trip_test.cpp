@@ -40,8 +40,8 @@ class MspdiRoundTripTest : public ExchangeTest {
     options.weeks = before.timeScale == "Weeks";
     ImportResult result;
     ASSERT_TRUE(ImportMspdi(document, options, result)) << what << ": " << result.error;
-    for (const std::string& note : result.notes) {
-      ADD_FAILURE() << what << ": " << note;
+    for (const ImportNote& note : result.notes) {
+      ADD_FAILURE() << what << ": " << NoteLine(note);
     }
     const ProjectHeader& after = project.header;
     EXPECT_EQ(after.title, before.title) << what;

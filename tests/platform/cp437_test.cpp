@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -50,6 +51,44 @@ TEST(Cp437, FallsBackToLineDrawingAndAscii) {
     Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
     EXPECT_EQ(fallback.lineDrawing, ch >= 0xB0 && ch <= 0xDF) << "byte " << std::hex << ch;
     EXPECT_TRUE(fallback.ch >= ' ' && fallback.ch <= '~') << "byte " << std::hex << ch;
+  }
+}
+
+std::string TextOf(char32_t ch) {
+  Cp437Text text = Cp437TextOf(ch);
+  return std::string(text.bytes, text.bytes + text.count);
+}
+
+TEST(Cp437, TakesCharactersFromOutsideInTheirOwnByteOrTheirPlainForm) {
+  const struct {
+    char32_t ch;
+    std::string text;
+  } cases[] = {
+      {U'A', "A"},         {U'~', "~"},         {U'\u00E9', "\x82"},  // é
+      {U'\u00C7', "\x80"}, {U'\u25A0', "\xFE"}, {U'\u2502', "\xB3"},  // Ç ■ │
+      {U'\u201C', "\""},   {U'\u201D', "\""},   {U'\u201E', "\""},    // “ ” „
+      {U'\u2018', "'"},    {U'\u2019', "'"},    {U'\u2013', "-"},     // ‘ ’ –
+      {U'\u2014', "-"},    {U'\u2212', "-"},    {U'\u2026', "..."},   // — − …
+      {U'\u00A0', " "},    {U'\u202F', " "},    {U'\u2009', " "},     // no-break, thin
+      {U'\u0141', "L"},    {U'\u0142', "l"},    {U'\u0151', "o"},     // Ł ł ő
+      {U'\u010D', "c"},    {U'\u0160', "S"},    {U'\u017E', "z"},     // č Š ž
+      {U'\u00C0', "A"},    {U'\u00D5', "O"},    {U'\u00F8', "o"},     // À Õ ø
+      {U'\u00DD', "Y"},    {U'\u0219', "s"},    {U'\u01D4', "u"},     // Ý ș ǔ
+      {U'\u0152', "OE"},   {U'\u00FE', "th"},   {U'\u00D7', "x"},     // Œ þ ×
+      {U'\u20AC', ""},     {U'\u2665', ""},     {U'\u4E2D', ""},      // € ♥ 中
+      {U'\u0001', ""},     {U'\u007F', ""},     {U'\u0180', ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextOf(c.ch), c.text) << "character " << std::hex << uint32_t{c.ch};
+  }
+  // Every byte that is no control character stands for its own glyph, except FFh, the
+  // no-break space, which is taken as a blank.
+  for (int ch = 0x20; ch < 0xFF; ++ch) {
+    if (ch != 0x7F) {
+      EXPECT_EQ(TextOf(Cp437ToUnicode(static_cast<uint8_t>(ch))),
+                std::string(1, static_cast<char>(ch)))
+          << "byte " << std::hex << ch;
+    }
   }
 }
 

@@ -206,7 +206,7 @@ TEST_F(FileLayer, AReadOnlyDirectoryIsProtected) {
   fs::create_directory(Host("LOCKED"));
   {
     ReadOnlyDirectory locked(Host("LOCKED").string());
-    EXPECT_EQ(WriteText("LOCKED\\PLAN.DAT", FileMode::create, "x"), 11);
+    EXPECT_EQ(WriteText("LOCKED\\PLAN.DAT", FileMode::create, "x"), 16);
   }
   EXPECT_FALSE(fs::exists(Host("LOCKED/PLAN.DAT")));
 }
@@ -230,12 +230,14 @@ TEST(FileClasses, ErrnoValuesMapOntoTheFileClasses) {
     int expected;
   };
   const Case cases[] = {
-      {ENOENT, 10}, {EACCES, 11}, {EPERM, 11}, {EEXIST, 11},      {EISDIR, 1}, {EROFS, 16},
-      {ENOSPC, 8},  {EDQUOT, 8},  {EIO, 4},    {ENAMETOOLONG, 7}, {EBUSY, 12}, {ETXTBSY, 12},
-      {ENOTDIR, 2}, {ENXIO, 5},   {ENODEV, 5}, {EINVAL, 1},       {EMFILE, 1}, {0, 1},
+      {ENOENT, 10}, {EACCES, 1}, {EPERM, 1},  {EEXIST, 11},      {EISDIR, 1}, {EROFS, 16},
+      {ENOSPC, 8},  {EDQUOT, 8}, {EIO, 4},    {ENAMETOOLONG, 7}, {EBUSY, 12}, {ETXTBSY, 12},
+      {ENOTDIR, 2}, {ENXIO, 5},  {ENODEV, 5}, {EINVAL, 1},       {EMFILE, 1}, {0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileClassOfErrno(c.err), c.expected) << c.err;
+    const bool refused = c.err == EACCES || c.err == EPERM;
+    EXPECT_EQ(WriteClassOfErrno(c.err), refused ? 16 : c.expected) << c.err;
   }
 }
 

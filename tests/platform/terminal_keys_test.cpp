@@ -60,9 +60,16 @@ TEST(TerminalKeys, DecodesToPcKeys) {
       {Char(128), ""},
       {Char(U'\u20AC'), ""},  // €
       {Char(U'\u2665'), ""},  // ♥, whose PC byte is a control code
-      {Char(U'\u00A0'), ""},  // no-break space, at FFh
+      // Characters it lacks are typed as their plain form.
+      {Char(U'\u00A0'), " "},    // no-break space, at FFh
+      {Char(U'\u201C'), "\""},   // “
+      {Char(U'\u2019'), "'"},    // ’
+      {Char(U'\u2013'), "-"},    // –
+      {Char(U'\u2026'), "..."},  // …
+      {Char(U'\u0141'), "L"},    // Ł
+      {Char(U'\u0151'), "o"},    // ő
       {Char(kNoCharacter), ""},
-      {Char(KEY_UP), ""},  // a character is never taken for a key code
+      {Char(KEY_UP), "a"},  // a character (ă) is never taken for the key code of its value
       // Key codes of the terminal description.
       {Code(KEY_UP), keys::Up},
       {Code(KEY_DOWN), keys::Down},

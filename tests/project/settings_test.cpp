@@ -452,7 +452,7 @@ TEST_F(SettingsFile, ADirectoryWhereTheFileShouldBeStopsTheWrite) {
 TEST_F(SettingsFile, AReadOnlyStartDirectoryStopsTheWrite) {
   {
     ReadOnlyDirectory locked(screen.startDir);
-    EXPECT_EQ(WriteSettings(), 11);
+    EXPECT_EQ(WriteSettings(), 16);
   }
   EXPECT_FALSE(fs::exists(SettingsPath()));
 }

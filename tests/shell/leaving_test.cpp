@@ -32,7 +32,7 @@ TEST_F(LeavingTest, ExitTwiceInAReadOnlyDirectoryEndsWithoutTheSettings) {
     ReadOnlyDirectory locked(screen.startDir);
     RunShell();
   }
-  EXPECT_EQ(HeadlessPlatform::TextAt(At(error), 0, 23, 22), "E11-Output file alread");
+  EXPECT_EQ(HeadlessPlatform::TextAt(At(error), 0, 23, 22), "E16-Disk is write prot");
   EXPECT_EQ(Row(menu, 0), std::string(29, ' ') + " Zentrova Main Menu");
   EXPECT_TRUE(SlotIsCurrent(menu, 9));
   EXPECT_TRUE(shell.exitRequested);

@@ -83,7 +83,8 @@ inline StreamCell Text(char ch, int fg, int bg) {
   return cell;
 }
 
-/// A terminal that understands what AnsiSequences sends, as wide as asked: the cells
+/// A terminal that understands what AnsiSequences sends, as wide as asked (and the other
+/// ways into and out of the line-drawing set: SGR 11 and 10, ESC ( 0 and ESC ( B): the cells
 /// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
 /// the background in effect or the terminal's own, as asked, and no video attribute; in
 /// insert mode each character written moves the rest of its row right. Anything sent
@@ -158,6 +159,8 @@ struct TestTerminal {
       video |= kUnderline;
     } else if (number == 24) {
       video &= ~kUnderline;
+    } else if (number == 10 || number == 11) {
+      video = number == 11 ? video | kLineDrawing : video & ~kLineDrawing;
     }
   }
 
@@ -227,7 +230,10 @@ struct TestTerminal {
   void Play(const std::string& bytes) {
     for (size_t at = 0; at < bytes.size(); ++at) {
       char byte = bytes[at];
-      if (byte == '\x1b') {
+      if (byte == '\x1b' && at + 2 < bytes.size() && bytes[at + 1] == '(') {
+        video = bytes[at + 2] == '0' ? video | kLineDrawing : video & ~kLineDrawing;
+        at += 2;
+      } else if (byte == '\x1b') {
         size_t end = bytes.find_first_not_of("0123456789;", at + 2);
         Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
         at = end;

@@ -13,14 +13,12 @@
 #include <limits>
 #include <span>
 
-#include "toolkit/toolkit.h"
 #include "project/project.h"
-#include "schedule/schedule.h"
+#include "plan/plan.h"
 
 namespace {
 
-constexpr int32_t kNotLimited = 32767;  ///< free slack that no successor has limited yet
-constexpr int kErrorBeep = 1;
+constexpr int32_t kNotLimited = 32767;         ///< free slack that no successor has limited yet
 constexpr size_t kNumbers = kMaxJobCount + 1;  ///< job numbers 0 to 300
 
 int16_t Stored(int32_t value) {
@@ -432,14 +430,16 @@ bool ScheduleIsTopological(const ReorderArrays& r) {
 
 }  // namespace
 
-void computeSchedule() {
-  if (schedulePass()) {
-    reorderSchedule();
-    schedulePass();
+int computeSchedule() {
+  const int outOfOrder = schedulePass();
+  if (outOfOrder == 0) {
+    return 0;
   }
+  reorderSchedule();
+  return outOfOrder + schedulePass();
 }
 
-bool schedulePass() {
+int schedulePass() {
   PassArrays& arrays = passArrays;
   GatherJobs(arrays);
   CheckOrder(arrays);
@@ -447,11 +447,8 @@ bool schedulePass() {
   const int32_t projectEnd = ForwardPass(arrays, outOfOrder);
   BackwardPass(arrays, projectEnd);
   StoreTimes(arrays);
-  for (int k = 0; k < outOfOrder; ++k) {
-    Beep(kErrorBeep);
-  }
   project.header.projectChanged = true;
-  return outOfOrder > 0;
+  return outOfOrder;
 }
 
 void reorderSchedule() {

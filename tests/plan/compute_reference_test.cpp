@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "project/project.h"
-#include "schedule/reference_schedule.h"
 #include "schedule/schedule.h"
+#include "plan/reference_schedule.h"
 #include "support/project_builder.h"
 #include "support/screen_test.h"
 
@@ -232,9 +232,10 @@ TEST_F(ComputationAgainstReference, RandomProjects) {
   for (int trial = 0; trial < 4000; ++trial) {
     BuildRandomProject(trial, random);
     const std::string what = "trial " + std::to_string(trial);
-    Compare([] { computeSchedule(); }, [] { ReferenceComputeSchedule(); }, what);
+    Compare([] { ::ErrorBeeps(computeSchedule()); }, [] { ReferenceComputeSchedule(); }, what);
     // The computed project again: now the order is the reordered one and the values fresh.
-    Compare([] { computeSchedule(); }, [] { ReferenceComputeSchedule(); }, what + ", again");
+    Compare([] { ::ErrorBeeps(computeSchedule()); }, [] { ReferenceComputeSchedule(); },
+            what + ", again");
   }
 }
 
@@ -243,7 +244,7 @@ TEST_F(ComputationAgainstReference, PassAndReorderingOnTheirOwn) {
   for (int trial = 0; trial < 1500; ++trial) {
     BuildRandomProject(trial, random);
     const std::string what = "trial " + std::to_string(trial);
-    Compare([] { schedulePass(); }, [] { ReferenceSchedulePass(); }, what + ", pass");
+    Compare([] { ::ErrorBeeps(schedulePass()); }, [] { ReferenceSchedulePass(); }, what + ", pass");
     Compare([] { reorderSchedule(); }, [] { ReferenceReorderSchedule(); }, what + ", reordering");
   }
 }

@@ -1,6 +1,6 @@
 // The reference computation: the schedule pass over the job records and the literal
 // insertion sort of the reordering, as the tests' measure of the job schedule's own.
-#include "schedule/reference_schedule.h"
+#include "plan/reference_schedule.h"
 
 #include <algorithm>
 #include <array>

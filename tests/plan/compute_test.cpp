@@ -251,7 +251,8 @@ TEST_F(ScheduleComputation, BrokenOrderIsReorderedAndComputedAgain) {
     StartTestProject();
     screen.sounds.clear();
     Add(c.jobs);
-    computeSchedule();
+    // The core counts the prerequisites out of order; the screen sounds one beep for each.
+    ::ErrorBeeps(computeSchedule());
     SCOPED_TRACE(c.what);
     ExpectScheduleOrder(c.order);
     EXPECT_EQ(ErrorBeeps(), c.beeps);

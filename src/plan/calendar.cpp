@@ -1,13 +1,13 @@
-// Working-day arithmetic for the chart header: the calendar tables built from the
-// project's working week, holidays and weeks off, advancing a date by working days, and
-// the date of a day number.
+// Working-day arithmetic for the chart header and the dated reports and exports: the calendar
+// tables built from the project's working week, holidays and weeks off, advancing a date by working
+// days, and the date of a day number.
 //
 // Advancing never steps day by day: whole weeks and the step table give the plain
 // advance, and one merged walk over the holidays and weeks off pushes the result past
 // every break that lies in between.
 #include <climits>
 
-#include "schedule/schedule.h"
+#include "plan/plan.h"
 
 namespace {
 

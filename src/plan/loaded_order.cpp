@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "project/project.h"
-#include "schedule/schedule.h"
+#include "plan/plan.h"
 
-void orderLoadedSchedule() {
+int orderLoadedSchedule() {
   std::vector<JobRecord> asRead;
   asRead.reserve(project.jobTable.size());
   for (const JobTableEntry& entry : project.jobTable) {
     asRead.push_back(entry.record);
   }
   const bool changed = project.header.projectChanged;
-  if (schedulePass()) {
+  const int outOfOrder = schedulePass();
+  if (outOfOrder > 0) {
     reorderSchedule();
   }
   // Only the order and the positions are the reordering's to keep.
@@ -27,4 +28,5 @@ void orderLoadedSchedule() {
     job.schedulePrev = prev;
   }
   project.header.projectChanged = changed;
+  return outOfOrder;
 }

@@ -1,0 +1,283 @@
+// What the description of the terminal in use says (terminal_description.h), for the
+// terminal platform: each sequence is looked up once when the terminal is opened, with
+// its padding left out and its parameters filled in, and the line-drawing cells are
+// mapped through the description's pairs of line-drawing letters and the bytes the
+// terminal wants for them.
+#define NCURSES_WIDECHAR 1
+
+#include "platform/terminal_description.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <curses.h>
+#include <cwchar>
+#include <string_view>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+/// The colour sequences: by terminal colour number, or where the terminal has only the
+/// older colour sequences, in their order (blue and red, cyan and brown swapped).
+void ChooseColourSequences(TerminalSequences& seq, ColourDepth depth) {
+  int colours = depth == ColourDepth::sixteen ? 16 : depth == ColourDepth::eight ? 8 : 0;
+  bool ansi = !DescribedSequence("setaf").empty();
+  static constexpr int kOlderOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int colour = 0; colour < colours; ++colour) {
+    int number = ansi ? colour : kOlderOrder[colour & 7] + (colour & 8);
+    seq.foreground[colour] = DescribedSequence(ansi ? "setaf" : "setf", number);
+    seq.background[colour] = DescribedSequence(ansi ? "setab" : "setb", number);
+  }
+}
+
+/// Whether the terminal driver turns a character the program writes into others: a
+/// line feed into a carriage return and line feed, or a carriage return into a line feed.
+bool OutputTranslates(char ch) {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
+    return true;
+  }
+  if ((modes.c_oflag & OPOST) == 0) {
+    return false;
+  }
+  return ch == '\n' ? (modes.c_oflag & ONLCR) != 0 : (modes.c_oflag & (OCRNL | ONOCR)) != 0;
+}
+
+/// A relative move, left out where the terminal driver would change it on the way.
+std::string Untranslated(std::string move) {
+  for (char ch : move) {
+    if ((ch == '\n' || ch == '\r') && OutputTranslates(ch)) {
+      return {};
+    }
+  }
+  return move;
+}
+
+void ChooseRelativeMoves(TerminalSequences& seq) {
+  seq.carriageReturn = Untranslated(DescribedSequence("cr"));
+  seq.cursorRight1 = DescribedSequence("cuf1");
+  seq.cursorLeft1 = Untranslated(DescribedSequence("cub1"));
+  seq.cursorDown1 = Untranslated(DescribedSequence("cud1"));
+  seq.cursorUp1 = DescribedSequence("cuu1");
+  for (int distance = 1; distance < kScreenCols; ++distance) {
+    seq.cursorRight[distance] = DescribedSequence("cuf", distance);
+    seq.cursorLeft[distance] = DescribedSequence("cub", distance);
+  }
+  for (int distance = 1; distance < kScreenRows; ++distance) {
+    seq.cursorDown[distance] = DescribedSequence("cud", distance);
+    seq.cursorUp[distance] = DescribedSequence("cuu", distance);
+  }
+}
+
+/// Character deletes and inserts, where they work alone: not where deleting needs a
+/// delete mode, nor the one-character insert where it may be meant to go with an insert
+/// mode.
+void ChooseCharacterShifts(TerminalSequences& seq) {
+  if (DescribedSequence("smdc").empty()) {
+    seq.deleteChar1 = DescribedSequence("dch1");
+    for (int count = 1; count < kScreenCols; ++count) {
+      seq.deleteChars[count] = DescribedSequence("dch", count);
+    }
+  }
+  if (DescribedSequence("smir").empty()) {
+    seq.insertChar1 = DescribedSequence("ich1");
+  }
+  for (int count = 1; count < kScreenCols; ++count) {
+    seq.insertChars[count] = DescribedSequence("ich", count);
+  }
+  seq.insertModeOn = DescribedSequence("smir");
+  seq.insertModeOff = DescribedSequence("rmir");
+  seq.movesInInsertMode = DescribedFlag("mir");
+  seq.blanksTakeBackground = DescribedFlag("bce");
+  seq.lastColumnKeepsRow = !DescribedFlag("am") || DescribedFlag("xenl");
+}
+
+/// The parameters of a select graphic rendition sequence (ESC [ p ; p m), each as it is
+/// written; false for any other sequence.
+bool RenditionParameters(std::string_view sequence, std::vector<std::string_view>& parameters) {
+  if (!sequence.starts_with("\x1b[") || !sequence.ends_with('m')) {
+    return false;
+  }
+  std::string_view list = sequence.substr(2, sequence.size() - 3);
+  if (list.find_first_not_of("0123456789;") != std::string_view::npos) {
+    return false;
+  }
+  for (size_t at = 0; at <= list.size();) {
+    size_t end = std::min(list.find(';', at), list.size());
+    parameters.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return true;
+}
+
+/// The sequences one after another in a string of them: each from an Esc to the next.
+std::vector<std::string_view> SequencesIn(std::string_view text) {
+  std::vector<std::string_view> parts;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t next = text.find('\x1b', at + 1);
+    next = next == std::string_view::npos ? text.size() : next;
+    parts.push_back(text.substr(at, next - at));
+    at = next;
+  }
+  return parts;
+}
+
+/// The ASCII stand-in for a line-drawing letter the terminal's set lacks.
+char PlainStandIn(char letter) {
+  switch (letter) {
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'a':
+      return ':';
+    case 'h':
+    case '0':
+      return '#';
+    default:
+      return '+';  // the corners, the tees and the crossing
+  }
+}
+
+/// Whether the locale's encoding holds the character as one that takes one cell.
+bool LocaleShows(wchar_t wide) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
+}
+
+}  // namespace
+
+bool UseTerminalDescription(const char* type) {
+  if (cur_term != nullptr) {
+    del_curterm(cur_term);
+  }
+  int status = 0;
+  return setupterm(type, -1, &status) == OK;
+}
+
+std::string DescribedSequence(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  return WithoutPadding(text);
+}
+
+std::string DescribedSequence(const char* name, int first, int second) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  const char* filled = tiparm(text, first, second);
+  return filled != nullptr ? WithoutPadding(filled) : std::string{};
+}
+
+bool DescribedFlag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
+  TerminalSequences seq;
+  seq.resetVideo = DescribedSequence("sgr0");
+  seq.bold = DescribedSequence("bold");
+  seq.blink = DescribedSequence("blink");
+  seq.reverse = DescribedSequence("rev");
+  seq.underline = DescribedSequence("smul");
+  seq.underlineOff = DescribedSequence("rmul");
+  seq.lineDrawingOn = DescribedSequence("smacs");
+  seq.lineDrawingOff = DescribedSequence("rmacs");
+  seq.resetEndsLineDrawing = ResetEndsLineDrawing(seq.resetVideo, seq.lineDrawingOff);
+  seq.moveNeedsPlainVideo = !DescribedFlag("msgr");
+  ChooseColourSequences(seq, depth);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      seq.cursorTo[row][col] = DescribedSequence("cup", row, col);
+    }
+  }
+  for (int col = 0; col < kScreenCols; ++col) {
+    seq.toColumn[col] = DescribedSequence("hpa", col);
+  }
+  ChooseRelativeMoves(seq);
+  seq.deleteLine1 = DescribedSequence("dl1");
+  seq.insertLine1 = DescribedSequence("il1");
+  for (int count = 1; count < kScreenRows; ++count) {
+    seq.deleteLines[count] = DescribedSequence("dl", count);
+    seq.insertLines[count] = DescribedSequence("il", count);
+  }
+  ChooseCharacterShifts(seq);
+  seq.width = width;
+  seq.height = height;
+  return seq;
+}
+
+bool ResetEndsLineDrawing(const std::string& reset, const std::string& lineDrawingOff) {
+  if (lineDrawingOff.empty() || reset.find(lineDrawingOff) != std::string::npos) {
+    return true;
+  }
+  std::vector<std::string_view> ending;
+  if (!RenditionParameters(lineDrawingOff, ending)) {
+    return false;
+  }
+  for (std::string_view part : SequencesIn(reset)) {
+    std::vector<std::string_view> set;
+    if (RenditionParameters(part, set) &&
+        std::all_of(ending.begin(), ending.end(), [&](std::string_view parameter) {
+          return std::find(set.begin(), set.end(), parameter) != set.end();
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+char LineDrawingByte(const char* pairs, char letter) {
+  if (pairs == nullptr || pairs == reinterpret_cast<const char*>(-1)) {
+    return 0;
+  }
+  for (size_t at = 0; pairs[at] != '\0' && pairs[at + 1] != '\0'; at += 2) {
+    if (pairs[at] == letter) {
+      return pairs[at + 1];
+    }
+  }
+  return 0;
+}
+
+// Every character the locale holds is shown as itself: all of them in a UTF-8 locale, the
+// accented letters both sets share in a Latin-1 one; the rest have stand-ins, the lines
+// and corners from the terminal's line-drawing set where it has them, as the byte the
+// description gives for each.
+void DescribedGlyphs(StreamCell (&glyphs)[256]) {
+  const char* pairs = tigetstr("acsc");
+  for (int ch = 0; ch < 256; ++ch) {
+    auto wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    StreamCell& glyph = glyphs[ch];
+    glyph = StreamCell{};
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t length = LocaleShows(wide) ? std::wcrtomb(bytes, wide, &state) : 0;
+    if (length >= 1 && length <= sizeof glyph.text) {
+      std::memcpy(glyph.text, bytes, length);
+      glyph.length = static_cast<uint8_t>(length);
+    } else {
+      Cp437Fallback fallback = Cp437ToFallback(static_cast<uint8_t>(ch));
+      char drawn = fallback.lineDrawing ? LineDrawingByte(pairs, fallback.ch) : '\0';
+      glyph.lineDrawing = drawn != '\0';
+      glyph.text[0] = glyph.lineDrawing      ? drawn
+                      : fallback.lineDrawing ? PlainStandIn(fallback.ch)
+                                             : fallback.ch;
+    }
+    glyph.blank = glyph.length == 1 && glyph.text[0] == ' ' && !glyph.lineDrawing;
+  }
+}
+
+int UnwritableCol(int width, int height) {
+  bool wrapsAtOnce = DescribedFlag("am") && !DescribedFlag("xenl");
+  return wrapsAtOnce && height <= kScreenRows && width == kScreenCols ? kScreenCols - 1 : -1;
+}

@@ -1,0 +1,361 @@
+// Rows brought up to date in passes down the screen, for the screen update: first the
+// sideways moves of every row, column by column, one line feed to the next row, then
+// what still differs. Method: each row weighs being drawn as it stands against its own
+// moves, the moves several rows share and its own with the start or end of a shared
+// part (so that a pass stays in one column), and the cheapest way over all rows is found
+// row by row, each way priced from the way the row above took. Cost: the ways of a row
+// times the ways of the row above, with moves along a row priced once and kept.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal_stream_steps.h"
+
+namespace {
+
+/// About what reaching a row to draw on it costs: a line feed and a move along it.
+constexpr size_t kRowReach = 6;
+/// The most steps back over the cells just drawn that a pass takes to the next row.
+constexpr size_t kLongestStepBack = 4;
+
+}  // namespace
+
+int SkipColOf(int row, int rows, int skipCol) {
+  return row == rows - 1 ? skipCol : -1;
+}
+
+namespace {
+
+/// What drawing what still differs on a row costs, reaching it from elsewhere.
+size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row,
+                     const StreamCell* wanted, const StreamCell* shown, int skipCol) {
+  int first = 0;
+  while (first < kScreenCols && (first == skipCol || LooksSame(wanted[first], shown[first]))) {
+    ++first;
+  }
+  if (first == kScreenCols) {
+    return 0;
+  }
+  StreamPen trialPen = pen;
+  StreamCursor trialCursor{true, row, first};
+  StreamCell trialShown[kScreenCols];
+  std::copy(shown, shown + kScreenCols, trialShown);
+  std::string bytes;
+  AppendRow(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, bytes);
+  return bytes.size() + kRowReach;
+}
+
+/// One way a row may be brought up to date in passes: as it stands, or with a sideways
+/// move (its second operation sent in insert mode or not), and what that costs apart from
+/// reaching its operations.
+struct PassChoice {
+  bool moved = false;
+  CharShift move;
+  CharOperation operations[2];
+  bool inInsertMode = false;
+  size_t cost = 0;
+};
+
+/// What a sideways move costs a row when the rows are brought up to date in passes,
+/// apart from reaching its operations: the operations, the cells the second brings in
+/// drawn at once and stepped back over, then what still differs.
+size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const PassChoice& choice) {
+  StreamPen trialPen = pen;
+  StreamCell trialShown[kScreenCols];
+  std::copy(shown, shown + kScreenCols, trialShown);
+  std::string bytes;
+  const CharOperation& first = choice.operations[0];
+  const CharOperation& second = choice.operations[1];
+  StreamCursor trialCursor{true, row, first.col};
+  AppendMoveOperation(seq, trialPen, trialCursor, row, choice.move, first, trialShown, bytes);
+  size_t stepBack = 0;
+  if (second.count > 0) {
+    trialCursor = StreamCursor{true, row, second.col};
+    AppendSecondOperation(seq, trialPen, trialCursor, row, choice.move, second, wanted, trialShown,
+                          choice.inInsertMode, bytes);
+    stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
+                                 : kLongestStepBack;
+  }
+  return bytes.size() + stepBack + RemainingCost(seq, trialPen, row, wanted, trialShown, skipCol);
+}
+
+}  // namespace
+
+void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
+                      const StreamRows& shown, int rows, int skipCol, ScreenShifts& shifts) {
+  for (int row = 0; row < rows; ++row) {
+    shifts.counts[row] = RowsSame(wanted[row], shown[row])
+                             ? 0
+                             : ShiftCandidates(seq, wanted[row], shown[row],
+                                               SkipColOf(row, rows, skipCol), shifts.moves[row]);
+  }
+}
+
+namespace {
+
+/// What moves of different rows are counted as alike by: the whole move, the shift and
+/// where the part starts, or the shift and where it ends.
+enum class Likeness { whole, start, end };
+constexpr int kLikenesses = 3;
+
+bool Alike(const CharShift& a, const CharShift& b, Likeness likeness) {
+  switch (likeness) {
+    case Likeness::whole:
+      return SameShift(a, b);
+    case Likeness::start:
+      return a.shift == b.shift && a.col == b.col;
+    case Likeness::end:
+      return a.shift == b.shift && a.end == b.end;
+  }
+  return false;
+}
+
+/// Of each likeness, the most moves worth trying on several rows that every row tries.
+constexpr int kCommonShifts = 4;
+
+/// The moves worth trying on several rows, by likeness, the most rows first.
+struct CommonMoves {
+  CharShift moves[kLikenesses][kCommonShifts];
+  int counts[kLikenesses] = {};
+};
+
+/// The moves worth trying on several rows, alike as asked, the most rows first; each row
+/// counts once for each move of its own it has alike.
+int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShift* common) {
+  CharShift seen[kScreenRows * kShiftCandidates];
+  int times[kScreenRows * kShiftCandidates] = {};
+  int distinct = 0;
+  for (int row = 0; row < rows; ++row) {
+    const CharShift* own = shifts.moves[row];
+    for (int i = 0; i < shifts.counts[row]; ++i) {
+      if (std::any_of(own, own + i,
+                      [&](const CharShift& earlier) { return Alike(earlier, own[i], likeness); })) {
+        continue;
+      }
+      int at = 0;
+      while (at < distinct && !Alike(seen[at], own[i], likeness)) {
+        ++at;
+      }
+      distinct = std::max(distinct, at + 1);
+      seen[at] = own[i];
+      ++times[at];
+    }
+  }
+  int found = 0;
+  for (; found < kCommonShifts && found < distinct; ++found) {
+    int most = static_cast<int>(std::max_element(times, times + distinct) - times);
+    if (times[most] < 2) {
+      break;
+    }
+    common[found] = seen[most];
+    times[most] = 0;
+  }
+  return found;
+}
+
+void FindCommonMoves(const ScreenShifts& shifts, int rows, CommonMoves& common) {
+  for (Likeness likeness : {Likeness::whole, Likeness::start, Likeness::end}) {
+    int kind = static_cast<int>(likeness);
+    common.counts[kind] = MostCommon(shifts, rows, likeness, common.moves[kind]);
+  }
+}
+
+/// The most sideways moves a row tries in passes: its own, the common ones, and its own
+/// with the start or the end of the part of a common one.
+constexpr int kPassMoves = kShiftCandidates * 3;
+
+/// Adds a move to those a row tries, unless it is there already, they are full or the
+/// terminal cannot send it.
+void AddPassMove(const TerminalSequences& seq, CharShift* moves, int& count,
+                 const CharShift& move) {
+  bool seen = std::any_of(moves, moves + count,
+                          [&](const CharShift& other) { return SameShift(other, move); });
+  if (!seen && count < kPassMoves && CanSendShift(seq, move)) {
+    moves[count++] = move;
+  }
+}
+
+/// The part from `col` up to `end` leaves cells to move by the shift.
+bool LeavesCellsToMove(const CharShift& move) {
+  return move.col >= 0 && move.col + std::abs(move.shift) < move.end;
+}
+
+/// The sideways moves a row tries in passes: its own, the moves worth trying on several
+/// rows, and its own with the start or the end of the part where several rows have it,
+/// since moving rows alike keeps a pass in one column. Returns how many.
+int PassMoves(const TerminalSequences& seq, const CharShift* own, int ownCount,
+              const CommonMoves& common, CharShift* moves) {
+  if (ownCount == 0) {
+    return 0;
+  }
+  std::copy(own, own + ownCount, moves);
+  int count = ownCount;
+  const int whole = static_cast<int>(Likeness::whole);
+  for (int i = 0; i < common.counts[whole]; ++i) {
+    AddPassMove(seq, moves, count, common.moves[whole][i]);
+  }
+  for (Likeness likeness : {Likeness::start, Likeness::end}) {
+    int kind = static_cast<int>(likeness);
+    for (int i = 0; i < common.counts[kind]; ++i) {
+      const CharShift& shared = common.moves[kind][i];
+      for (int j = 0; j < ownCount; ++j) {
+        CharShift move = own[j];
+        if (move.shift != shared.shift) {
+          continue;
+        }
+        if (likeness == Likeness::start) {
+          move.col = shared.col;
+        } else {
+          move.end = shared.end;
+        }
+        if (LeavesCellsToMove(move)) {
+          AddPassMove(seq, moves, count, move);
+        }
+      }
+    }
+  }
+  return count;
+}
+
+/// The ways a row may be brought up to date in passes: as it stands, or with each of
+/// the sideways moves it tries in passes.
+int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const CharShift* ownMoves, int own, const CommonMoves& common,
+                PassChoice* choices) {
+  choices[0] = PassChoice{};
+  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+  if (choices[0].cost == 0) {
+    return 1;
+  }
+  CharShift moves[kPassMoves];
+  int count = PassMoves(seq, ownMoves, own, common, moves);
+  for (int i = 0; i < count; ++i) {
+    PassChoice& choice = choices[i + 1];
+    choice.moved = true;
+    choice.move = moves[i];
+    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
+    const CharOperation& second = choice.operations[1];
+    choice.inInsertMode = InsertModeFits(seq, second);
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
+    if (choice.inInsertMode && BlanksMayServe(seq, wanted, second)) {
+      PassChoice withInsert = choice;
+      withInsert.inInsertMode = false;
+      withInsert.cost = PassCost(seq, pen, row, wanted, shown, skipCol, withInsert);
+      choice = withInsert.cost < choice.cost ? withInsert : choice;
+    }
+  }
+  return count + 1;
+}
+
+/// The most ways a row may be brought up to date in passes.
+constexpr int kPassChoices = kPassMoves + 1;
+
+/// The cheapest moves along a row, by the columns from and to, worked out when first asked.
+struct AlongRowCosts {
+  int16_t bytes[kScreenCols][kScreenCols];
+
+  AlongRowCosts() { std::fill(&bytes[0][0], &bytes[0][0] + kScreenCols * kScreenCols, -1); }
+
+  size_t Cost(const TerminalSequences& seq, int from, int to) {
+    int16_t& known = bytes[from][to];
+    if (known < 0) {
+      std::string along;
+      known = static_cast<int16_t>(AlongRow(seq, from, to, along) ? along.size() : kRowReach);
+    }
+    return static_cast<size_t>(known);
+  }
+};
+
+/// What reaching the operations of a row's move costs from those of the row last moved
+/// above it (or from elsewhere where there is none): a line feed and a move along the
+/// row for each.
+size_t PassSteps(const TerminalSequences& seq, AlongRowCosts& along, const PassChoice* last,
+                 const PassChoice& choice) {
+  size_t steps = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const CharOperation& operation = choice.operations[pass];
+    if (operation.count == 0) {
+      continue;
+    }
+    const CharOperation* from = last != nullptr ? &last->operations[pass] : nullptr;
+    steps += from != nullptr && from->count > 0 ? 1 + along.Cost(seq, from->col, operation.col)
+                                                : kRowReach;
+  }
+  return steps;
+}
+
+/// The way each row is brought up to date in passes that costs least over all the rows,
+/// found row by row for each way the row may take, keeping the cheapest way there.
+void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const StreamRows& wanted,
+                     const StreamRows& shown, int rows, int skipCol, const ScreenShifts& shifts,
+                     PassChoice* chosen) {
+  PassChoice choices[kScreenRows][kPassChoices];
+  int counts[kScreenRows] = {};
+  size_t total[kScreenRows][kPassChoices] = {};
+  int from[kScreenRows][kPassChoices] = {};  // the way the row above took on the way here
+  const PassChoice* last[kScreenRows][kPassChoices] = {};  // the move last made on the way
+  AlongRowCosts along;
+  CommonMoves common;
+  FindCommonMoves(shifts, rows, common);
+  for (int row = 0; row < rows; ++row) {
+    int aboveCount = row > 0 ? counts[row - 1] : 0;
+    counts[row] = PassChoices(seq, pen, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol),
+                              shifts.moves[row], shifts.counts[row], common, choices[row]);
+    for (int i = 0; i < counts[row]; ++i) {
+      const PassChoice& choice = choices[row][i];
+      total[row][i] = SIZE_MAX;
+      for (int j = 0; j < std::max(aboveCount, 1); ++j) {
+        const PassChoice* before = row > 0 ? last[row - 1][j] : nullptr;
+        size_t cost = (row > 0 ? total[row - 1][j] : 0) + choice.cost;
+        if (choice.moved) {
+          cost += PassSteps(seq, along, before, choice);
+        }
+        if (cost < total[row][i]) {
+          total[row][i] = cost;
+          from[row][i] = j;
+          last[row][i] = choice.moved ? &choice : before;
+        }
+      }
+    }
+  }
+  int way = 0;
+  for (int i = 1; rows > 0 && i < counts[rows - 1]; ++i) {
+    way = total[rows - 1][i] < total[rows - 1][way] ? i : way;
+  }
+  for (int row = rows - 1; row >= 0; --row) {
+    chosen[row] = choices[row][way];
+    way = from[row][way];
+  }
+}
+
+}  // namespace
+
+void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                        const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
+                        const ScreenShifts& shifts, std::string& out) {
+  PassChoice chosen[kScreenRows];
+  ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, chosen);
+  for (int row = 0; row < rows; ++row) {
+    if (chosen[row].moved) {
+      AppendMoveOperation(seq, pen, cursor, row, chosen[row].move, chosen[row].operations[0],
+                          shown[row], out);
+    }
+  }
+  bool insertMode = false;
+  for (int row = 0; row < rows; ++row) {
+    const PassChoice& choice = chosen[row];
+    if (!choice.moved || choice.operations[1].count == 0) {
+      continue;
+    }
+    SetInsertMode(seq, insertMode, choice.inInsertMode, out);
+    AppendSecondOperation(seq, pen, cursor, row, choice.move, choice.operations[1], wanted[row],
+                          shown[row], choice.inInsertMode, out);
+  }
+  SetInsertMode(seq, insertMode, false, out);
+  for (int row = 0; row < rows; ++row) {
+    AppendRow(seq, pen, cursor, row, wanted[row], shown[row], SkipColOf(row, rows, skipCol), out);
+  }
+}

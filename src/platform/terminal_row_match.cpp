@@ -1,0 +1,151 @@
+// Matching the rows wanted with the rows the terminal shows, for the scrolling. Method:
+// every row is keyed by a hash of how its cells look (a match is checked again cell by
+// cell); for each shift up or down, the runs of rows that match at that shift are
+// weighed by the cells they would not have to draw, less the cells of the rows the move
+// leaves blank that must be drawn anew and a fixed cost of the move, and the run that
+// saves most is taken. Cost: two keys a row, then for each of the 2 x rows shifts one
+// key comparison a row; nothing when no row changed.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal_stream_steps.h"
+
+namespace {
+
+/// Writing any cell costs at least this much more than leaving it, on average.
+constexpr int kBytesPerDrawnCell = 1;
+/// About what moving a block of lines costs: a reset, two moves, two line operations.
+constexpr int kLineShiftCost = 24;
+
+}  // namespace
+
+bool RowsSame(const StreamCell* a, const StreamCell* b) {
+  for (int col = 0; col < kScreenCols; ++col) {
+    if (!LooksSame(a[col], b[col])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+int CellsToDraw(const StreamCell* wanted, const StreamCell* shown) {
+  int count = 0;
+  for (int col = 0; col < kScreenCols; ++col) {
+    count += LooksSame(wanted[col], shown[col]) ? 0 : 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+void ExposedRows(const LineShift& move, int& from, int& to) {
+  if (move.shift > 0) {
+    from = move.first + move.count;
+    to = from + move.shift;
+  } else {
+    from = move.first + move.shift;
+    to = move.first;
+  }
+}
+
+namespace {
+
+/// The cells each row would draw as it stands, and drawn on a blank row.
+struct RowsToDraw {
+  int asTheyStand[kScreenRows] = {};
+  int onBlank[kScreenRows] = {};
+};
+
+/// What moving the lines saves: the cells of the block no longer drawn, less the cells
+/// of the rows left blank that must be drawn anew, less the cost of the move.
+int Saving(const RowsToDraw& draw, const LineShift& move) {
+  int saving = -kLineShiftCost;
+  for (int row = move.first; row < move.first + move.count; ++row) {
+    saving += draw.asTheyStand[row] * kBytesPerDrawnCell;
+  }
+  int from = 0;
+  int to = 0;
+  ExposedRows(move, from, to);
+  for (int row = from; row < to; ++row) {
+    saving -= (draw.onBlank[row] - draw.asTheyStand[row]) * kBytesPerDrawnCell;
+  }
+  return saving;
+}
+
+}  // namespace
+
+uint64_t CellKey(const StreamCell& cell) {
+  uint64_t key = 0;
+  for (int i = 0; i < 4; ++i) {
+    key = key << 8 | static_cast<uint8_t>(cell.text[i]);
+  }
+  key = key << 3 | cell.length;
+  key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
+  key = key << 5 | static_cast<uint8_t>(cell.bg + 1);
+  if (!cell.blank) {
+    key = key << 7 | static_cast<uint8_t>(cell.fg + 1) << 2 | cell.bold << 1 | cell.blink;
+  } else {
+    key <<= 7;
+  }
+  return key;
+}
+
+namespace {
+
+/// A key of how a row looks: rows that look the same have the same key.
+uint64_t RowKey(const StreamCell* row) {
+  uint64_t key = 14695981039346656037ULL;
+  for (int col = 0; col < kScreenCols; ++col) {
+    key = (key ^ CellKey(row[col])) * 1099511628211ULL;
+  }
+  return key;
+}
+
+}  // namespace
+
+LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows) {
+  uint64_t wantedKeys[kScreenRows];
+  uint64_t shownKeys[kScreenRows];
+  bool changed = false;
+  for (int row = 0; row < rows; ++row) {
+    wantedKeys[row] = RowKey(wanted[row]);
+    shownKeys[row] = RowKey(shown[row]);
+    changed = changed || wantedKeys[row] != shownKeys[row] || !RowsSame(wanted[row], shown[row]);
+  }
+  LineShift best;
+  if (!changed) {
+    return best;
+  }
+  static const StreamCell kBlankRow[kScreenCols] = {};
+  RowsToDraw draw;
+  for (int row = 0; row < rows; ++row) {
+    draw.asTheyStand[row] = CellsToDraw(wanted[row], shown[row]);
+    draw.onBlank[row] = CellsToDraw(wanted[row], kBlankRow);
+  }
+  int bestSaving = 0;
+  for (int shift = 1 - rows; shift < rows; ++shift) {
+    if (shift == 0) {
+      continue;
+    }
+    int row = std::max(0, -shift);
+    int end = std::min(rows, rows - shift);
+    while (row < end) {
+      int first = row;
+      while (row < end && wantedKeys[row] == shownKeys[row + shift] &&
+             RowsSame(wanted[row], shown[row + shift])) {
+        ++row;
+      }
+      LineShift move{shift, first, row - first};
+      int saving = move.count > 0 ? Saving(draw, move) : 0;
+      if (saving > bestSaving) {
+        best = move;
+        bestSaving = saving;
+      }
+      row = std::max(row, first + 1);
+    }
+  }
+  return best;
+}

@@ -1,0 +1,370 @@
+// Parts of rows moved sideways with character deletes and inserts (and the cells an
+// insert makes room for written in insert mode), for the row update and the passes.
+// Method: for each shift each way, prefix counts over the row's cell keys give at once
+// how many cells a part from one column to another would make look as wanted; the best
+// part of each kind (reaching the row's end, ending nearest, reaching furthest) is kept
+// for the shifts of most characters matching only when moved. Cost: the keys and counts
+// once a row (80 cells), then a few columns' work for each of the tried shifts.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal_stream_steps.h"
+
+bool SameShift(const CharShift& a, const CharShift& b) {
+  return a.shift == b.shift && a.col == b.col && a.end == b.end && a.resetFirst == b.resetFirst;
+}
+
+namespace {
+
+/// The most columns a row is moved sideways by.
+constexpr int kLongestCharShift = kScreenCols / 2;
+
+/// A cell whose look on the terminal is not known: it looks like no cell wanted.
+StreamCell UnknownCell() {
+  StreamCell cell;
+  cell.length = 0;
+  cell.text[0] = 0;
+  return cell;
+}
+
+/// The blank a character delete or insert brings in with the pen as it is: in the
+/// background in effect where the terminal says so, otherwise known only when that is
+/// the terminal's own, since terminals differ there.
+StreamCell BlankComingIn(const TerminalSequences& seq, const StreamPen& pen) {
+  if (!pen.known || pen.reverse || pen.underline || (!seq.blanksTakeBackground && pen.bg >= 0)) {
+    return UnknownCell();
+  }
+  StreamCell blank;
+  blank.bg = pen.bg;
+  return blank;
+}
+
+/// Takes `count` cells out of a row at `col` (the rest moving left, the cells coming in
+/// at the end blanks only when the terminal is no wider than the grid) or puts `count`
+/// blanks in there (the rest moving right, the last cells falling off), where the
+/// cursor is; `shown` then holds what the terminal shows.
+void AppendCharOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, int col, int count, bool remove, StreamCell* shown,
+                         std::string& out) {
+  MoveInPlainVideo(seq, pen, cursor, row, col, out);
+  std::string steps;
+  bool found = false;
+  if (remove) {
+    KeepSteps(steps, found, seq.deleteChar1, seq.deleteChars[count], count);
+  } else {
+    KeepSteps(steps, found, seq.insertChar1, seq.insertChars[count], count);
+  }
+  out += steps;
+  StreamCell blank = BlankComingIn(seq, pen);
+  if (remove) {
+    StreamCell incoming = seq.width == kScreenCols ? blank : UnknownCell();
+    std::copy(shown + col + count, shown + kScreenCols, shown + col);
+    std::fill(shown + kScreenCols - count, shown + kScreenCols, incoming);
+  } else {
+    // Some terminals (tmux among them) fill no more blanks than the cells they move; the
+    // others keep what they showed.
+    int filled = std::clamp(seq.width - col - count, 0, count);
+    std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
+    std::fill(shown + col, shown + col + filled, blank);
+    std::fill(shown + col + filled, shown + col + count, UnknownCell());
+  }
+}
+
+}  // namespace
+
+void CharOperations(const CharShift& move, CharOperation& first, CharOperation& second) {
+  int count = std::abs(move.shift);
+  bool keepsEnd = move.end < kScreenCols;
+  first = CharOperation{};
+  second = CharOperation{};
+  if (move.shift < 0) {
+    first = CharOperation{move.col, count, true};
+    if (keepsEnd) {
+      second = CharOperation{move.end - count, count, false};
+    }
+  } else {
+    if (keepsEnd) {
+      first = CharOperation{move.end - count, count, true};
+    }
+    second = CharOperation{move.col, count, false};
+  }
+}
+
+void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, const CharShift& move, const CharOperation& operation,
+                         StreamCell* shown, std::string& out) {
+  if (operation.count == 0) {
+    return;
+  }
+  if (move.resetFirst && !PenIsPlain(pen)) {
+    ResetPen(seq, pen, out);
+  }
+  AppendCharOperation(seq, pen, cursor, row, operation.col, operation.count, operation.remove,
+                      shown, out);
+}
+
+void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const CharShift& move, StreamCell* shown, std::string& out) {
+  CharOperation first;
+  CharOperation second;
+  CharOperations(move, first, second);
+  AppendMoveOperation(seq, pen, cursor, row, move, first, shown, out);
+  AppendMoveOperation(seq, pen, cursor, row, move, second, shown, out);
+}
+
+namespace {
+
+/// The terminal has an insert mode and moves the cursor while it is on.
+bool HasInsertMode(const TerminalSequences& seq) {
+  return seq.movesInInsertMode && !seq.insertModeOn.empty() && !seq.insertModeOff.empty();
+}
+
+}  // namespace
+
+bool InsertModeFits(const TerminalSequences& seq, const CharOperation& operation) {
+  return HasInsertMode(seq) && operation.count > 0 && !operation.remove &&
+         operation.col + operation.count < seq.width;
+}
+
+void SetInsertMode(const TerminalSequences& seq, bool& on, bool wanted, std::string& out) {
+  if (on != wanted) {
+    out += wanted ? seq.insertModeOn : seq.insertModeOff;
+    on = wanted;
+  }
+}
+
+namespace {
+
+/// Writes the wanted cells from `col` on, `count` of them, with insert mode on: the cells
+/// that stood there move right, the last ones falling off, and `shown` then holds what
+/// the terminal shows.
+void AppendInsertedCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, const StreamCell* wanted, StreamCell* shown, int col, int count,
+                         std::string& out) {
+  MoveInPlainVideo(seq, pen, cursor, row, col, out);
+  std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
+  for (int at = col; at < col + count; ++at) {
+    AppendCell(seq, pen, cursor, wanted[at], shown[at], out);
+  }
+}
+
+}  // namespace
+
+bool BlanksMayServe(const TerminalSequences& seq, const StreamCell* wanted,
+                    const CharOperation& operation) {
+  return seq.blanksTakeBackground ||
+         std::any_of(wanted + operation.col, wanted + operation.col + operation.count,
+                     [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
+}
+
+void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                           int row, const CharShift& move, const CharOperation& operation,
+                           const StreamCell* wanted, StreamCell* shown, bool inInsertMode,
+                           std::string& out) {
+  if (inInsertMode) {
+    AppendInsertedCells(seq, pen, cursor, row, wanted, shown, operation.col, operation.count, out);
+    return;
+  }
+  AppendMoveOperation(seq, pen, cursor, row, move, operation, shown, out);
+  AppendCells(seq, pen, cursor, row, wanted, shown, -1, operation.col,
+              operation.col + operation.count, out);
+}
+
+namespace {
+
+/// Which part of a row a sideways move takes among those that match as many cells: one
+/// reaching the end of the row, the one ending nearest, or the one reaching furthest
+/// (which rows alike tend to share, so that their moves stand in one column).
+enum class PartEnd { rowEnd, nearest, furthest };
+constexpr int kPartEnds = 3;
+/// The ways of counting the blanks a move puts in: only those known, or any.
+constexpr int kBlankCountings = 2;
+
+/// What the search for the best sideways moves of a row needs of it, worked out once:
+/// the keys of its cells as wanted and as shown, and counts of cells left of each column.
+struct PartSearch {
+  uint64_t wanted[kScreenCols];
+  uint64_t shown[kScreenCols];
+  int direct[kScreenCols + 1] = {};  // cells that match as they stand
+  /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
+  /// any blank (drawing blanks costs little).
+  int blanks[kBlankCountings][kScreenCols + 1] = {};
+  bool blank[kScreenCols];  // wanted as a blank
+  int width = kScreenCols;  // the terminal's columns
+
+  PartSearch(const TerminalSequences& seq, const StreamCell* wantedCells,
+             const StreamCell* shownCells)
+      : width(seq.width) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      wanted[col] = CellKey(wantedCells[col]);
+      shown[col] = CellKey(shownCells[col]);
+      const StreamCell& cell = wantedCells[col];
+      bool known = cell.blank && (seq.blanksTakeBackground || cell.bg < 0);
+      direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
+      blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
+      blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
+      blank[col] = cell.blank;
+    }
+  }
+};
+
+/// The best part of a row to move by `shift`, for each kind of part and each way of
+/// counting the blanks put in, with how many cells each makes look as wanted: cells
+/// outside the part compared as they stand, those inside it shifted, and those the move
+/// puts in counted as blanks. A move left from `start` to `end` puts blanks in at
+/// end-count..end-1, one right at start..start+count-1, as many known as the terminal
+/// moves cells there; what a part matches then splits into a term of its start and one of
+/// its end.
+void BestParts(const PartSearch& row, int shift, CharShift (&best)[kPartEnds][kBlankCountings],
+               int (&matches)[kPartEnds][kBlankCountings]) {
+  int moved[kScreenCols + 1] = {};  // cells that match shifted, left of a column
+  for (int col = 0; col < kScreenCols; ++col) {
+    int from = col - shift;
+    bool same = from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from];
+    moved[col + 1] = moved[col] + (same ? 1 : 0);
+  }
+  int count = std::abs(shift);
+  const int* direct = row.direct;
+  for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
+    const int* blanks = row.blanks[hopeful];
+    auto blanksPutIn = [&](int at) {
+      int filled = std::clamp(row.width - at - count, 0, count);
+      return blanks[at + filled] - blanks[at];
+    };
+    auto startTerm = [&](int start) {
+      return shift < 0 ? direct[start] - moved[start]
+                       : direct[start] + blanksPutIn(start) - moved[start + count];
+    };
+    auto endTerm = [&](int end) {
+      int rest = direct[kScreenCols] - direct[end];
+      return shift < 0 ? moved[end - count] + blanksPutIn(end - count) + rest : moved[end] + rest;
+    };
+    int start = 0;
+    int startValue = startTerm(0);
+    for (int end = count + 1; end <= kScreenCols; ++end) {
+      int col = end - count - 1;  // the last start that leaves cells to move
+      int value = startTerm(col);
+      if (value > startValue) {
+        start = col;
+        startValue = value;
+      }
+      int score = startValue + endTerm(end);
+      for (PartEnd reach : {PartEnd::rowEnd, PartEnd::nearest, PartEnd::furthest}) {
+        int kind = static_cast<int>(reach);
+        if (reach == PartEnd::rowEnd && end < kScreenCols) {
+          continue;
+        }
+        int& most = matches[kind][hopeful];
+        if (score > most || (score == most && reach == PartEnd::furthest)) {
+          most = score;
+          best[kind][hopeful] = CharShift{shift, start, end, false};
+        }
+      }
+    }
+  }
+}
+
+/// The shifts tried each way: those of most characters that match only when moved.
+constexpr int kShiftsTried = 3;
+
+/// The characters (not blanks) that match shifted by `shift` but not as they stand.
+int ShiftedOnly(const PartSearch& row, int shift) {
+  int count = 0;
+  for (int col = std::max(0, shift); col < std::min(kScreenCols, kScreenCols + shift); ++col) {
+    bool moves = row.wanted[col] == row.shown[col - shift] && row.wanted[col] != row.shown[col];
+    count += moves && !row.blank[col] ? 1 : 0;
+  }
+  return count;
+}
+
+/// The shifts one way (a sign of 1: right, -1: left) that make the most cells match, for
+/// each kind of part and each way of counting the blanks put in; false when no shift
+/// brings any character where it is wanted.
+bool BestCharShifts(const PartSearch& row, int sign,
+                    CharShift (&best)[kPartEnds][kBlankCountings]) {
+  int evidence[kLongestCharShift] = {};
+  for (int count = 1; count < kLongestCharShift; ++count) {
+    evidence[count] = ShiftedOnly(row, sign * count);
+  }
+  int matches[kPartEnds][kBlankCountings];
+  std::fill(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings, -1);
+  bool found = false;
+  for (int tried = 0; tried < kShiftsTried; ++tried) {
+    int count =
+        static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
+    if (evidence[count] == 0) {
+      break;
+    }
+    evidence[count] = 0;
+    found = true;
+    CharShift parts[kPartEnds][kBlankCountings];
+    int partMatches[kPartEnds][kBlankCountings];
+    std::fill(&partMatches[0][0], &partMatches[0][0] + kPartEnds * kBlankCountings, -1);
+    BestParts(row, sign * count, parts, partMatches);
+    for (int kind = 0; kind < kPartEnds; ++kind) {
+      for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
+        if (partMatches[kind][hopeful] > matches[kind][hopeful]) {
+          matches[kind][hopeful] = partMatches[kind][hopeful];
+          best[kind][hopeful] = parts[kind][hopeful];
+        }
+      }
+    }
+  }
+  return found;
+}
+
+bool CanShiftChars(const TerminalSequences& seq, int sign) {
+  return sign < 0 ? !seq.deleteChar1.empty() || !seq.deleteChars[1].empty()
+                  : !seq.insertChar1.empty() || !seq.insertChars[1].empty();
+}
+
+}  // namespace
+
+bool CanSendShift(const TerminalSequences& seq, const CharShift& move) {
+  CharOperation operations[2];
+  CharOperations(move, operations[0], operations[1]);
+  return std::all_of(operations, operations + 2, [&](const CharOperation& operation) {
+    return operation.count == 0 || CanShiftChars(seq, operation.remove ? -1 : 1);
+  });
+}
+
+int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+                    int skipCol, CharShift* moves) {
+  int count = 0;
+  if (skipCol >= 0 || seq.width < kScreenCols ||
+      (!CanShiftChars(seq, -1) && !CanShiftChars(seq, 1))) {
+    return 0;
+  }
+  PartSearch search(seq, wanted, shown);
+  // Turning the attributes off first brings in blanks of the terminal's own colours,
+  // which only a row wanting such blanks can use.
+  bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
+                               [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
+  for (int sign = -1; sign <= 1; sign += 2) {
+    if (!CanShiftChars(seq, sign)) {
+      continue;
+    }
+    CharShift best[kPartEnds][kBlankCountings];
+    if (!BestCharShifts(search, sign, best)) {
+      continue;
+    }
+    for (const auto& kind : best) {
+      for (CharShift move : kind) {
+        for (bool resetFirst : {false, true}) {
+          if (resetFirst && !ownBlanks) {
+            continue;
+          }
+          move.resetFirst = resetFirst;
+          bool seen = std::any_of(moves, moves + count,
+                                  [&](const CharShift& other) { return SameShift(other, move); });
+          if (!seen && CanSendShift(seq, move)) {
+            moves[count++] = move;
+          }
+        }
+      }
+    }
+  }
+  return count;
+}

@@ -1,0 +1,188 @@
+// The steps of the terminal stream (terminal_stream.h), each in a file of its own, as
+// they call one another: the cursor moves, the pen, the matching of the rows wanted
+// with the rows shown, the scrolling, the row update, the sideways moves of parts of
+// rows and the passes down the screen. Used by the stream's files only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal_stream.h"
+
+/// Rows first..first+count-1 are wanted as the terminal shows the rows `shift` lower
+/// (a negative shift: higher).
+struct LineShift {
+  int shift = 0;
+  int first = 0;
+  int count = 0;
+};
+
+/// The cells of a row from column `col` up to `end` are wanted as the terminal shows them
+/// `shift` columns further left (a positive shift: further right), those from `end` on
+/// where they stand; `resetFirst` turns the video attributes off before, so that the
+/// blanks coming in show the terminal's own colours.
+struct CharShift {
+  int shift = 0;
+  int col = 0;
+  int end = kScreenCols;
+  bool resetFirst = false;
+};
+
+/// One character delete or insert of a sideways move; `count` 0 for none.
+struct CharOperation {
+  int col = 0;
+  int count = 0;
+  bool remove = false;
+};
+
+/// The sideways moves worth trying on a row: the best each way for each kind of part,
+/// reckoned with the blanks put in as they will be known or as blanks, with and without
+/// the video attributes turned off first.
+constexpr int kShiftCandidates = 24;
+
+/// The sideways moves worth trying on each row of the screen, found once for both ways
+/// of bringing it up to date.
+struct ScreenShifts {
+  CharShift moves[kScreenRows][kShiftCandidates];
+  int counts[kScreenRows] = {};
+};
+
+// ---------------------------------------------------------------------------------------
+// Cursor moves (terminal_moves.cpp).
+
+/// The shortest of a one-step form sent `count` times and the `count`-step form.
+void KeepSteps(std::string& best, bool& found, const std::string& one, const std::string& many,
+               int count);
+
+/// The shortest way along a row from one column to another; false when the terminal has
+/// none.
+bool AlongRow(const TerminalSequences& seq, int from, int to, std::string& best);
+
+/// The cheapest sequence that takes the cursor to (row, col).
+std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row,
+                         int col);
+
+// ---------------------------------------------------------------------------------------
+// The pen (terminal_pen.cpp).
+
+bool HasVideo(const StreamPen& pen);
+
+/// The pen draws in the terminal's own colours without any video attribute.
+bool PenIsPlain(const StreamPen& pen);
+
+void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out);
+
+// ---------------------------------------------------------------------------------------
+// Matching the rows wanted with the rows shown (terminal_row_match.cpp).
+
+bool RowsSame(const StreamCell* a, const StreamCell* b);
+
+/// The rows a shift leaves blank: below the block when it moves up, above it otherwise.
+void ExposedRows(const LineShift& move, int& from, int& to);
+
+/// A key of how a cell looks: cells that look the same have the same key, others not.
+uint64_t CellKey(const StreamCell& cell);
+
+/// The block of rows whose moving saves the most; a shift of 0 when none saves anything.
+LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows);
+
+// ---------------------------------------------------------------------------------------
+// Scrolling (terminal_scroll.cpp).
+
+void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                 const LineShift& move, StreamRows& shown, std::string& out);
+
+bool CanMoveLines(const TerminalSequences& seq);
+
+// ---------------------------------------------------------------------------------------
+// The row update (terminal_row_update.cpp).
+
+/// Draws one cell where the cursor stands; `shown` becomes what the terminal shows there.
+void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                const StreamCell& cell, StreamCell& shown, std::string& out);
+
+/// Moves the cursor, first leaving the video attributes where the terminal cannot move
+/// with them on.
+void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      int col, std::string& out);
+
+/// Draws the cells of a row from..to-1 that do not look as wanted, each reached by the
+/// cheapest move or by writing a few unchanged cells again.
+void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                 const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
+                 std::string& out);
+
+/// Brings one row up to date as it stands or with the sideways move of those given that
+/// costs least.
+void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const StreamCell* wanted, StreamCell* shown, int skipCol,
+                     const CharShift* moves, int count, std::string& out);
+
+// ---------------------------------------------------------------------------------------
+// Parts of rows moved sideways (terminal_sideways.cpp).
+
+bool SameShift(const CharShift& a, const CharShift& b);
+
+/// The two operations that move a part of a row sideways, in the order they are sent:
+/// the cells a shift left takes out come back in at the end of the part, and those a
+/// shift right puts in are first taken out at its end, so that the cells from `end` on
+/// stay where they are. The second brings in the cells it is sent at.
+void CharOperations(const CharShift& move, CharOperation& first, CharOperation& second);
+
+/// Sends one operation of a sideways move, turning the video attributes off first where
+/// the move wants the terminal's own colours brought in.
+void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                         int row, const CharShift& move, const CharOperation& operation,
+                         StreamCell* shown, std::string& out);
+
+/// Moves the cells of a row from `col` up to `end` sideways, both operations in turn.
+void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                     const CharShift& move, StreamCell* shown, std::string& out);
+
+/// The cells a character insert makes room for may be written in insert mode instead,
+/// the rest of the row moving right as the insert moves it: the terminal has the mode,
+/// and the cells end before its last column, where writing may wrap.
+bool InsertModeFits(const TerminalSequences& seq, const CharOperation& operation);
+
+void SetInsertMode(const TerminalSequences& seq, bool& on, bool wanted, std::string& out);
+
+/// Whether some of the blanks a character insert brings in may show as wanted, so that it
+/// may cost less than writing its cells in insert mode: where blanks take the background
+/// in effect, or where a blank in the terminal's own colours is wanted among them.
+bool BlanksMayServe(const TerminalSequences& seq, const StreamCell* wanted,
+                    const CharOperation& operation);
+
+/// Sends the second operation of a row's sideways move and the cells it brings in: a
+/// character insert followed by those of them not yet as wanted, or, `inInsertMode` (which
+/// is then on), the cells written in insert mode.
+void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                           int row, const CharShift& move, const CharOperation& operation,
+                           const StreamCell* wanted, StreamCell* shown, bool inInsertMode,
+                           std::string& out);
+
+/// The terminal has the character delete or insert each operation of the move takes: a
+/// move within a row takes both, and a terminal may have only one.
+bool CanSendShift(const TerminalSequences& seq, const CharShift& move);
+
+/// Fills `moves` with the sideways moves worth trying on a row and returns how many; none
+/// where the terminal cannot move characters or the row holds the cell never written,
+/// which must stay as it is.
+int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+                    int skipCol, CharShift* moves);
+
+// ---------------------------------------------------------------------------------------
+// Passes down the screen (terminal_passes.cpp).
+
+/// The cell of the bottom row that is never written, for the row given.
+int SkipColOf(int row, int rows, int skipCol);
+
+void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
+                      const StreamRows& shown, int rows, int skipCol, ScreenShifts& shifts);
+
+/// Brings the rows up to date in passes from the top down: first the first operation of
+/// every row's sideways move, so that a line feed reaches the next where they stand in
+/// one column, then the second operations, each with the cells it brings in (insert mode
+/// turned on and off as the rows want it), then what still differs, row by row.
+void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                        const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
+                        const ScreenShifts& shifts, std::string& out);
