@@ -60,30 +60,55 @@ struct Row {
   std::vector<std::string> fields;
 };
 
+constexpr size_t kMostFields = 1024;   ///< in one row
+constexpr size_t kLongestRow = 65536;  ///< characters of one row, line ends included
+
 /// The rows of an RFC 4180 table: fields separated by commas, quoted fields with doubled
 /// quotes, rows ended by CR LF or LF; empty rows are skipped. False with the place of a
-/// malformed quote.
+/// malformed quote, or of the bound a row broke (its length, its fields, a row past the
+/// header and the jobs the project holds), found as the row is read.
 bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& error) {
   Row row;
   std::string field;
   int line = 1;
   row.line = line;
+  size_t rowStart = 0;
   bool quoted = false;
   bool wasQuoted = false;
   auto endField = [&] {
     row.fields.push_back(field);
     field.clear();
     wasQuoted = false;
+    if (row.fields.size() > kMostFields) {
+      error = "line " + std::to_string(row.line) + ": more than " + std::to_string(kMostFields) +
+              " fields";
+      return false;
+    }
+    return true;
   };
-  auto endRow = [&] {
-    endField();
+  auto endRow = [&](size_t next) {
+    if (!endField()) {
+      return false;
+    }
     if (!(row.fields.size() == 1 && row.fields[0].empty())) {
       rows.push_back(row);
     }
+    if (rows.size() > static_cast<size_t>(project.jobCapacity) + 1) {
+      error = FileErrorMessage(kNoRoomInMemory) + ": more than " +
+              std::to_string(project.jobCapacity) + " jobs, at line " + std::to_string(row.line);
+      return false;
+    }
     row = Row{};
     row.line = line;
+    rowStart = next;
+    return true;
   };
   for (size_t i = 0; i < text.size(); ++i) {
+    if (i - rowStart >= kLongestRow) {
+      error = "line " + std::to_string(row.line) + ": a row longer than " +
+              std::to_string(kLongestRow) + " characters";
+      return false;
+    }
     char ch = text[i];
     if (quoted) {
       if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
@@ -103,13 +128,17 @@ bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& error
       quoted = true;
       wasQuoted = true;
     } else if (ch == ',') {
-      endField();
+      if (!endField()) {
+        return false;
+      }
     } else if (ch == '\n' || ch == '\r') {
       if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
         ++i;
       }
       ++line;
-      endRow();
+      if (!endRow(i + 1)) {
+        return false;
+      }
     } else if (wasQuoted) {
       error = "line " + std::to_string(line) + ": text after the closing quote of a field";
       return false;
@@ -121,10 +150,7 @@ bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& error
     error = "line " + std::to_string(row.line) + ": a quoted field is not closed";
     return false;
   }
-  if (!field.empty() || !row.fields.empty() || wasQuoted) {
-    endRow();
-  }
-  return true;
+  return (field.empty() && row.fields.empty() && !wasQuoted) || endRow(text.size());
 }
 
 struct Reader {
