@@ -1417,6 +1417,7 @@ constexpr size_t kMostElements = 1000000;       ///< in the document
 constexpr size_t kMostKeptElements = 100000;    ///< of those the reader reads
 constexpr int kKeptText = 1024;                 ///< bytes of an element's text
 constexpr unsigned kLargestLineNumber = 65535;  ///< the most a tree node holds
+constexpr size_t kPushedPiece = 64u << 10;      ///< bytes handed to the parser at a time
 
 /// Refuses a start tag of more than kMostAttributes attributes (the '=' outside quotes
 /// within it), without parsing it; comments, CDATA sections, processing instructions and
@@ -1614,14 +1615,15 @@ std::unique_ptr<xmlDoc, DocumentDeleter> Parse(std::string_view document, Failur
   if (!AttributesWithinBounds(document, failure)) {
     return nullptr;
   }
+  // Pushed in pieces, so that the parser holds a piece of the document, never a copy.
+  xmlSAXHandler handlers = TreeHandlers();
   std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
-      xmlCreateMemoryParserCtxt(document.data(), static_cast<int>(document.size())));
+      xmlCreatePushParserCtxt(&handlers, nullptr, nullptr, 0, nullptr));
   std::unique_ptr<xmlDoc, DocumentDeleter> doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
   if (!context || !doc) {
     failure = Failure{"not an XML document: too large"};
     return nullptr;
   }
-  *context->sax = TreeHandlers();
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   TreeBuilder builder;
   builder.context = context.get();
@@ -1629,7 +1631,15 @@ std::unique_ptr<xmlDoc, DocumentDeleter> Parse(std::string_view document, Failur
   doc->dict = context->dict;  // the element names are shared with the parser's
   xmlDictReference(doc->dict);
   context->_private = &builder;
-  xmlParseDocument(context.get());
+  for (size_t at = 0; builder.failure.text.empty();) {
+    const size_t piece = std::min(kPushedPiece, document.size() - at);
+    const bool last = at + piece == document.size();
+    if (xmlParseChunk(context.get(), document.data() + at, static_cast<int>(piece), last) != 0 ||
+        last) {
+      break;
+    }
+    at += piece;
+  }
   // The parser's own document, made by its start handler, holds nothing of the tree.
   xmlFreeDoc(context->myDoc);
   context->myDoc = nullptr;
