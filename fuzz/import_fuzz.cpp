@@ -36,17 +36,6 @@ const std::string& SeedDocument(bool mspdi) {
   return seeds[mspdi ? 1 : 0];
 }
 
-/// The seed with the bytes taken as changes of three bytes each: an offset of two bytes
-/// and the new value.
-std::string ChangedSeed(const std::string& seed, const uint8_t* data, size_t size) {
-  std::string changed = seed;
-  for (size_t i = 0; i + 2 < size; i += 3) {
-    size_t at = static_cast<size_t>(data[i] | (data[i + 1] << 8)) % changed.size();
-    changed[at] = static_cast<char>(data[i + 2]);
-  }
-  return changed;
-}
-
 /// Whether the text holds a control character: C0 but the line feed that ends it, DEL, and
 /// C1 (as UTF-8 in the UTF-8 text, as a byte in the others).
 bool HoldsControl(std::string_view text, HostEncoding encoding) {

@@ -153,6 +153,9 @@ bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
 /// The program's state as a batch run starts: the toolkit started on the active (batch)
 /// platform, the settings of the start directory read, a new project in memory.
 void StartBatchRun();
+/// Names what runs ended by force left hidden in the batch run's directories
+/// (RescueLeftVersions), a line on stderr for each version kept.
+void NoteRescuedVersions(const CommandStreams& streams);
 /// Runs produce on the project in the file, read as Load reads it, with the settings of
 /// the file's directory (or the defaults) and the report options as the Reports menu's
 /// entry sets them, without a terminal; produce returns an exit status and the output.

@@ -1,5 +1,6 @@
 // ztk export FORMAT FILE.DAT: the project file in an exchange format (DIF as the Reports
-// menu writes it, CSV, TaskJuggler, Microsoft Project XML).
+// menu writes it, CSV, TaskJuggler, Microsoft Project XML, the JSON text form) or as a
+// picture (a web page, an SVG drawing).
 #include <algorithm>
 #include <array>
 #include <string>
@@ -7,6 +8,7 @@
 #include "reports/reports.h"
 #include "cli/commands.h"
 #include "exchange/exchange.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -21,8 +23,17 @@ constexpr auto kOptions = [] {
   return options;
 }();
 
-enum ExportFormat : int { formatDif, formatCsv, formatTjp, formatMspdi };
-constexpr std::array<std::string_view, 4> kFormats = {"dif", "csv", "tjp", "mspdi"};
+enum ExportFormat : int {
+  formatDif,
+  formatCsv,
+  formatTjp,
+  formatMspdi,
+  formatHtml,
+  formatSvg,
+  formatJson
+};
+constexpr std::array<std::string_view, 7> kFormats = {"dif",  "csv", "tjp", "mspdi",
+                                                      "html", "svg", "json"};
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
@@ -34,6 +45,11 @@ void WriteUsage(const CommandStreams& streams) {
             "         time-phased manpower and costs, one row per time unit\n"
             "  tjp    a TaskJuggler project\n"
             "  mspdi  Microsoft Project XML\n"
+            "  html   one web page: the project head, a Gantt chart, the manpower and\n"
+            "         costs per time unit and the job table (prints landscape)\n"
+            "  svg    the Gantt chart and the load charts as one SVG drawing\n"
+            "  json   every stored field of the project file as JSON text, one job a\n"
+            "         line, which ztk import json turns back into the same file\n"
             "\n"
             "Options:\n"
             "  --first N, --last N, --skill N\n"
@@ -57,8 +73,14 @@ std::string Produce(int format, bool load) {
       return load ? CsvLoadTable() : CsvJobTable();
     case formatTjp:
       return TjpProject();
-    default:
+    case formatHtml:
+      return PicturePage();
+    case formatSvg:
+      return PictureSvg();
+    case formatMspdi:
       return MspdiProject();
+    default:
+      return JsonProject();
   }
 }
 
@@ -86,7 +108,8 @@ int RunExportCommand(const CommandArguments& arguments, const CommandStreams& st
   const auto found = std::find(kFormats.begin(), kFormats.end(), line.word);
   if (found == kFormats.end()) {
     return UsageError(streams, kCommand,
-                      "unknown format '" + EchoedArgument(line.word) + "' (dif, csv, tjp, mspdi)");
+                      "unknown format '" + EchoedArgument(line.word) +
+                          "' (dif, csv, tjp, mspdi, html, svg, json)");
   }
   const int format = static_cast<int>(found - kFormats.begin());
   if (load && format != formatCsv) {

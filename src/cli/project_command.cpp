@@ -133,6 +133,12 @@ int DeliverOutput(std::string_view text, const CommandOutput& output,
                      : Failure(streams, EchoedPath(output.path) + ": " + OutputProblemText(status));
 }
 
+void NoteRescuedVersions(const CommandStreams& streams) {
+  for (const std::string& line : RescueLeftVersions()) {
+    PrintText(streams.err, "ztk: " + line + "\n");
+  }
+}
+
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range) {
   return UsageError(streams, command,
@@ -182,6 +188,7 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
   BatchPlatform platform(directory.string());
   SetActivePlatform(&platform);
   StartBatchRun();
+  NoteRescuedVersions(streams);
   const int status = LoadProjectFile(path.filename().string());
   int result = kExitFailure;
   if (status != 0) {

@@ -1,5 +1,6 @@
-// Texts and amounts of imported plans: UTF-8 taken into code page 437, texts fitted into
-// their fields, and costs fitted into the four digits of the project's cost units.
+// Texts and amounts of imported plans: UTF-8 told from other bytes and taken into code
+// page 437, texts fitted into their fields, and costs fitted into the four digits of the project's
+// cost units.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,17 @@ constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
 
 }  // namespace
+
+bool IsUtf8(std::string_view text) {
+  size_t at = 0;
+  char32_t ch = 0;
+  while (at < text.size()) {
+    if (!DecodeUtf8(text, at, ch)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
   std::string text;

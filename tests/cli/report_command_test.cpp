@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "files/files.h"
@@ -12,6 +13,7 @@
 #include "schedule/schedule.h"
 #include "cli/cli_run.h"
 #include "cli/commands.h"
+#include "support/file_systems.h"
 
 namespace {
 
@@ -227,7 +229,7 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
        "ztk: unknown report 'pie' (summary, listing, table, graph, all)"},
       {{"export", "xls", PlanPath()},
        kExitUsage,
-       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi)"},
+       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi, html, svg, json)"},
       {{"report", "table", "--sort", "0", PlanPath()},
        kExitUsage,
        "ztk: invalid value '0' for --sort (1-13)"},
@@ -270,6 +272,42 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"BAD.DAT", "PLAN.DAT", "ZENTROV.WRK"}));
+}
+
+TEST_F(ReportCommandTest, InputsThatCannotBeReadAndOutputsThatCannotBeWrittenAreNamed) {
+  std::filesystem::create_directory(StartPath("DIR.DAT"));
+  std::filesystem::create_directory(StartPath("LOCKED"));
+  ASSERT_EQ(mkfifo(StartPath("FIFO.DAT").c_str(), 0600), 0);
+  std::filesystem::copy_file(PlanPath(), StartPath("HIDDEN.DAT"));
+  std::filesystem::permissions(StartPath("HIDDEN.DAT"), std::filesystem::perms::none);
+  WriteText(StartPath("HUGE.XML"), "");
+  std::filesystem::resize_file(StartPath("HUGE.XML"), (64u << 20) + 1);  // sparse: cheap
+  PermissionsHeld held;
+  ReadOnlyDirectory locked(StartPath("LOCKED"));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  ///< after "ztk: "
+  };
+  const std::vector<Case> cases = {
+      {{"report", "summary", StartPath("DIR.DAT")}, StartPath("DIR.DAT") + ": not a regular file"},
+      {{"export", "csv", StartPath("FIFO.DAT")}, StartPath("FIFO.DAT") + ": not a regular file"},
+      {{"export", "csv", StartPath("HIDDEN.DAT")},
+       StartPath("HIDDEN.DAT") + ": cannot be read (Permission denied)"},
+      {{"import", "mspdi", StartPath("HUGE.XML"), "-o", StartPath("NEW.DAT")},
+       StartPath("HUGE.XML") + ": too large to be read (more than 64 MB)"},
+      {{"export", "csv", "-o", StartPath("LOCKED/OUT.CSV"), PlanPath()},
+       StartPath("LOCKED/OUT.CSV") + ": E16-Disk is write protected"},
+      {{"export", "csv", "-o", StartPath("NONE/OUT.CSV"), PlanPath()},
+       StartPath("NONE/OUT.CSV") + ": no such directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[2]);
+    const CommandLineRun run = RunWith(c.arguments);
+    EXPECT_EQ(run.outcome.exitStatus, kExitFailure);
+    EXPECT_EQ(run.err, "ztk: " + c.message + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(StartPath("LOCKED")));
+  EXPECT_FALSE(FileExists(StartPath("NEW.DAT")));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ expect() {
 }
 expect 'names.csv: job 1 "\x1b]0;PWNED\x07\x1b[2J \x9b2J Ç¢": name has letters code page 437 lacks'
 expect 'length.csv: line 2, Length: not a whole number from 0 to 999: "\x1b]0;PWNED\x07\x1b[2J"'
-expect 'byte.csv: line 2, Length: not a whole number from 0 to 999: "2\x9b2J"'
+# A table that is not UTF-8 is read as Windows-1252, where 9Bh is a letter.
+expect 'byte.csv: line 2, Length: not a whole number from 0 to 999: "2›2J"'
 expect 'plan.xml: task 1 "\x9b2J\rBase": "as late as possible" left out'
 expect 'bad.xml: line 5: <Duration> is not a duration: "P\rT8H\x9b2J"'
 # The report in the locale's encoding.
