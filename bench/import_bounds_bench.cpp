@@ -5,8 +5,8 @@
 // reports the resident memory that added at its peak (added_MB), the document included;
 // the program itself starts at about 8 MB.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,22 +93,23 @@ std::string MillionColumns() {
   return header + "\r\n1,A,2\r\n";
 }
 
+/// A CSV table with 63 MB of one byte between its header and the rest.
+std::string FilledTable(const std::string& open, char filler, const std::string& close) {
+  std::string table = "Number,Name,Length\n" + open;
+  table.reserve(table.size() + 63u * 1000 * 1000 + close.size());
+  table.append(63u * 1000 * 1000, filler);
+  table += close;
+  return table;
+}
+
 /// A CSV row of 63 MB of bytes that are not UTF-8 (each would be three bytes in UTF-8).
 std::string Windows1252Row() {
-  std::string table = "Number,Name,Length\n1,";
-  table.reserve(table.size() + 63u * 1000 * 1000 + 3);
-  table.append(63u * 1000 * 1000, '\x80');
-  table += ",2\n";
-  return table;
+  return FilledTable("1,", '\x80', ",2\n");
 }
 
 /// A CSV table with 63 MB of blank lines before its one job.
 std::string BlankLines() {
-  std::string table = "Number,Name,Length\n";
-  table.reserve(table.size() + 63u * 1000 * 1000 + 6);
-  table.append(63u * 1000 * 1000, '\n');
-  table += "1,A,2\n";
-  return table;
+  return FilledTable("", '\n', "1,A,2\n");
 }
 
 using Document = std::string (*)();
