@@ -350,6 +350,8 @@ struct Reader {
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
   int planEnd = 0;                                        ///< the day the last task finishes
+  long calendarUid = -1;                                  ///< the project's calendar
+  std::vector<int> taskOfJob;                             ///< per job number, the index of its task
 
   void Note(const std::string& subject, const std::string& kind, const std::string& text) {
     AddNote(result, subject, kind, text);
@@ -656,6 +658,9 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   if (!reader.failure.text.empty()) {
     return false;
   }
+  for (const auto& [uid, node] : calendars) {
+    reader.calendarUid = node == calendar ? uid : reader.calendarUid;
+  }
   DayRanges off;
   if (calendar && !TakeCalendar(reader, calendar, calendars, 0, off)) {
     return false;
@@ -812,8 +817,13 @@ bool ReadTasks(Reader& reader, xmlNode* root) {
     }
   }
   int jobs = 0;
-  for (Task& task : reader.tasks) {
+  reader.taskOfJob.assign(1, -1);
+  for (size_t i = 0; i < reader.tasks.size(); ++i) {
+    Task& task = reader.tasks[i];
     task.job = task.summary ? 0 : ++jobs;
+    if (!task.summary) {
+      reader.taskOfJob.push_back(static_cast<int>(i));
+    }
   }
   if (jobs > project.jobCapacity) {
     reader.failure = Failure{FileErrorMessage(kNoRoomInMemory) + ": " + std::to_string(jobs) +
@@ -902,6 +912,8 @@ const char* LinkTypeName(int type) {
   switch (type) {
     case 0:
       return "finish-to-finish";
+    case 1:
+      return "finish-to-start";
     case 2:
       return "start-to-finish";
     case 3:
@@ -911,9 +923,63 @@ const char* LinkTypeName(int type) {
   }
 }
 
+/// Holds the job no earlier than the task's Start, the writer's date, as its earliest
+/// start: for a task whose own schedule the project cannot hold. The words the note of the
+/// case ends with; empty when the task has no Start the project can hold.
+std::string HoldAtStart(const Reader& reader, const Task& task, JobRecord& job) {
+  const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
+  if (unit < 0 || unit > kLargestTimeUnit) {
+    return "";
+  }
+  job.earliestStart = std::max(job.earliestStart, static_cast<int16_t>(unit));
+  return "; it starts no earlier than its Start " + IsoDate(dateOfTimeUnit(reader.tables, unit));
+}
+
+/// Whether the writer's own dates start the task before its predecessor ends, so that the
+/// link taken as finish-to-start would move it (Days scale; on Weeks tasks share a unit).
+bool WriterOverlaps(const Reader& reader, const Task& before, const Task& after) {
+  return !reader.options.weeks && before.hasFinish && after.hasStart &&
+         FinishUnit(reader, before.finish) > StartUnit(reader, after.start);
+}
+
+/// The note and the holds of a link the project cannot keep as it is: one the writer's
+/// dates overlap is left out; another type becomes finish-to-start and a lag is left out.
+/// The jobs that begin the task are held at their Starts. False when the link is left out.
+bool TakeLinkKind(Reader& reader, const Link& link, const Task& from, const Task& task,
+                  const std::vector<int>& after, std::vector<ImportJob>& jobs) {
+  const bool overlaps = WriterOverlaps(reader, from, task);
+  if (link.type == kLinkFinishStart && link.lag == 0 && !overlaps) {
+    return true;
+  }
+  std::string hold;
+  for (int job : after) {
+    const Task& own = reader.tasks[static_cast<size_t>(reader.taskOfJob[static_cast<size_t>(job)])];
+    std::string words = HoldAtStart(reader, own, jobs[static_cast<size_t>(job) - 1].record);
+    hold = &own == &task ? words : hold;
+  }
+  const std::string type = LinkTypeName(link.type);
+  const std::string label = TaskLabel(task);
+  const std::string other = TaskLabel(from);
+  if (overlaps) {
+    reader.Note(label, "link its writer's dates overlap left out",
+                type + " link from " + other + " left out: the writer starts it before " + other +
+                    " ends" + hold);
+    return false;
+  }
+  if (link.type != kLinkFinishStart) {
+    reader.Note(label, type + " link taken as finish-to-start",
+                type + " link from " + other + " taken as finish-to-start" + hold);
+  }
+  if (link.lag != 0) {
+    reader.Note(label, "lag on a link left out",
+                "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
+                    " on the link from " + other + " left out" + hold);
+  }
+  return true;
+}
+
 /// The prerequisites of every job from the links: a link to or from a summary is handed to
-/// the jobs that begin or end it; other link types become finish-to-start and lags are
-/// left out, each with a note.
+/// the jobs that begin or end it; what TakeLinkKind cannot keep is noted.
 void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
   for (size_t i = 0; i < reader.tasks.size(); ++i) {
     const Task& task = reader.tasks[i];
@@ -926,27 +992,20 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
                         " outside the project left out");
         continue;
       }
-      std::string from = TaskLabel(reader.tasks[static_cast<size_t>(p)]);
+      const Task& from = reader.tasks[static_cast<size_t>(p)];
       if (IsWithin(reader, static_cast<int>(i), p) || IsWithin(reader, p, static_cast<int>(i))) {
         reader.Note(label, "link between a summary and its own tasks left out",
-                    "link from " + from + ", which holds it or is held by it, left out");
+                    "link from " + TaskLabel(from) + ", which holds it or is held by it, left out");
         continue;
-      }
-      if (link.type != kLinkFinishStart) {
-        reader.Note(label, std::string(LinkTypeName(link.type)) + " link",
-                    std::string(LinkTypeName(link.type)) + " link from " + from +
-                        " taken as finish-to-start");
-      }
-      if (link.lag != 0) {
-        reader.Note(label, "lag on a link left out",
-                    "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
-                        " on the link from " + from + " left out");
       }
       const std::vector<int> before = Ends(reader, p, false);
       const std::vector<int> after = Ends(reader, static_cast<int>(i), true);
       if (before.empty() || after.empty()) {
         reader.Note(label, "link to a summary without tasks left out",
-                    "link from " + from + " left out; a summary without tasks");
+                    "link from " + TaskLabel(from) + " left out; a summary without tasks");
+      }
+      if (!TakeLinkKind(reader, link, from, task, after, jobs)) {
+        continue;
       }
       for (int job : after) {
         for (int prereq : before) {
@@ -957,40 +1016,88 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
   }
 }
 
-/// The length of a task in whole time units: its duration rounded up, or, without one,
-/// the working time from its start to its finish.
-bool TakeLength(Reader& reader, const Task& task, const std::string& label, int& length) {
+bool IsElapsed(const Task& task) {
+  return task.durationFormat % 2 == 0 && task.durationFormat >= 4 && task.durationFormat != 20 &&
+         task.durationFormat <= 44;
+}
+
+/// The time units an elapsed duration covers: the working ones of the calendar time from
+/// the task's Start (or the project start) on.
+double ElapsedUnits(const Reader& reader, const Task& task) {
+  constexpr int kMinutesPerDay = 24 * kMinutesPerHour;
+  const Moment from = task.hasStart
+                          ? task.start
+                          : Moment{DayNumber(project.header.startDate), reader.work.dayStart};
+  const double minutes = from.minutes + task.duration;
+  const int days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
+  const Moment to{from.day + days, static_cast<int>(std::lround(minutes)) - days * kMinutesPerDay};
+  return std::max(0, FinishUnit(reader, to) - StartUnit(reader, from));
+}
+
+/// Whether the task keeps a calendar other than the project's.
+bool HasOwnCalendar(const Reader& reader, const Task& task) {
+  return task.calendar >= 0 && task.calendar != reader.calendarUid;
+}
+
+/// The length of a task in whole time units: its duration, rounded up, in working time
+/// (an elapsed one counts the working units it covers), or without one the working time
+/// from its Start to its Finish. On the Days scale a task whose span from Start to Finish
+/// differs from that (split, on a calendar of its own, rounded up) takes the span, so that
+/// it finishes when the writer has it finish. Each case is noted, and the job held at its
+/// Start.
+bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   double units = 0;
-  if (task.hasDuration) {
-    bool elapsed = task.durationFormat % 2 == 0 && task.durationFormat >= 4 &&
-                   task.durationFormat != 20 && task.durationFormat <= 44;
-    double perUnit = MinutesPerUnit(reader);
-    if (elapsed) {
-      perUnit = (reader.options.weeks ? kDaysPerWeek : 1) * 24.0 * kMinutesPerHour * kDaysPerWeek /
-                std::max<int>(1, reader.tables.workingDaysPerWeek);
-      reader.Note(label, "elapsed duration", "elapsed duration taken as working time");
-    }
-    if (task.duration < 0) {
-      reader.failure =
-          Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
-      return false;
-    }
-    units = task.duration / perUnit;
-  } else if (task.hasStart && task.hasFinish) {
-    units = std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start));
+  const bool elapsed = task.hasDuration && IsElapsed(task);
+  if (task.hasDuration && task.duration < 0) {
+    reader.failure =
+        Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
+    return false;
+  }
+  const bool spanned = !reader.options.weeks && task.hasStart && task.hasFinish;
+  const int span =
+      spanned ? std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start)) : 0;
+  if (elapsed) {
+    units = ElapsedUnits(reader, task);
+  } else if (task.hasDuration) {
+    units = task.duration / MinutesPerUnit(reader);
+  } else {
+    units = span;
   }
   double rounded = std::ceil(units - 1e-9);
-  if (rounded != units && std::fabs(rounded - units) > 1e-9) {
-    reader.Note(label, "fractional duration rounded up",
-                "duration of " + Counted(units, UnitName(reader)) + " rounded up to " +
-                    NumberText(rounded));
+  const bool fractional = std::fabs(rounded - units) > 1e-9;
+  const bool takesSpan = spanned && span != rounded;
+  const std::string spanWords =
+      "its span from Start to Finish, " + Counted(span, UnitName(reader)) + ", taken as the length";
+  if (HasOwnCalendar(reader, task)) {
+    reader.Note(label, "calendar of a task left out",
+                "calendar of its own left out" +
+                    (takesSpan ? "; " + spanWords : "; the project's calendar counts") +
+                    HoldAtStart(reader, task, job));
+  } else if (elapsed) {
+    reader.Note(
+        label, "elapsed duration counted in working time",
+        "elapsed duration of " + Counted(task.duration / (24.0 * kMinutesPerHour), "day") +
+            " taken as the " +
+            Counted(takesSpan ? span : rounded, std::string("working ") + UnitName(reader)) +
+            " it covers" + HoldAtStart(reader, task, job));
+  } else if (fractional) {
+    reader.Note(label, "fractional duration rounded",
+                "duration of " + Counted(units, UnitName(reader)) +
+                    (takesSpan ? "; " + spanWords : " rounded up to " + NumberText(rounded)) +
+                    HoldAtStart(reader, task, job));
+  } else if (takesSpan) {
+    reader.Note(label, "length taken from Start to Finish",
+                std::string(span > rounded ? "split, or its dates span more than its duration; "
+                                           : "its dates span less than its duration; ") +
+                    spanWords + HoldAtStart(reader, task, job));
   }
+  rounded = takesSpan ? span : rounded;
   if (rounded > kLargestLength) {
     reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
                              Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
     return false;
   }
-  length = static_cast<int>(rounded);
+  job.length = static_cast<int16_t>(rounded);
   return true;
 }
 
@@ -1007,10 +1114,16 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
 }
 
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
-bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
+  const std::string label = TaskLabel(task);
+  // A constraint the project cannot hold keeps the job at the writer's Start.
+  auto hold = [&] {
+    std::string words = HoldAtStart(reader, leaf, job);
+    return &task == &leaf ? words : "; the tasks within start no earlier than their Starts";
+  };
   if (task.constraint == kConstraintAsLateAsPossible) {
     reader.Note(label, "\"as late as possible\" left out",
-                "\"as late as possible\" left out; the job starts as soon as it can");
+                "\"as late as possible\" left out" + hold());
     return true;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
@@ -1045,24 +1158,42 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
       reader.Note(label, "finish constraint taken as the deadline",
-                  "finish constraint taken as the deadline");
+                  "finish constraint taken as the deadline" + hold());
       return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
                            job.deadline);
     case kConstraintStartNoLater:
-      reader.Note(label, "\"start no later than\" left out", "\"start no later than\" left out");
+      reader.Note(label, "\"start no later than\" left out",
+                  "\"start no later than\" left out" + hold());
       return true;
     default:
       reader.Note(label, "constraint of unknown type left out",
-                  "constraint of type " + std::to_string(task.constraint) + " left out");
+                  "constraint of type " + std::to_string(task.constraint) + " left out" + hold());
       return true;
   }
 }
 
+/// A started task (some of it done, not all) is fixed at its actual start, and held at its
+/// Start.
+bool TakeActualStart(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+  if (!task.hasActualStart) {
+    return true;
+  }
+  if (!TimeUnitField(reader, task, label, "actual start", StartUnit(reader, task.actualStart),
+                     job.scheduledStart)) {
+    return false;
+  }
+  reader.Note(label, "started task fixed at its actual start",
+              "started " + IsoDate(dateOfTimeUnit(reader.tables, job.scheduledStart)) +
+                  ": its start fixed there, " + Counted(job.workDone, UnitName(reader)) +
+                  " of work done" + HoldAtStart(reader, task, job));
+  return true;
+}
+
 /// Progress: percent complete as work done, all of it as a completed job that keeps its
-/// start.
+/// start; a started task keeps its actual start as its fixed start.
 bool TakeProgress(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   if (task.percent <= 0) {
-    return true;
+    return true;  // an actual start without progress, as some writers give every task
   }
   if (task.percent >= 100) {
     job.completed = true;
@@ -1076,7 +1207,7 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
                                        : task.percent * job.length / 100;
   int units = static_cast<int>(std::ceil(done - 1e-9));
   job.workDone = static_cast<int16_t>(std::clamp(units, 0, std::max(0, job.length - 1)));
-  return true;
+  return TakeActualStart(reader, task, label, job);
 }
 
 bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
@@ -1094,18 +1225,24 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     imported.label = label;
     JobRecord& job = imported.record;
     SetImportedText(job.name, task.name, label, "name", reader.result);
-    int length = 0;
-    if (!TakeLength(reader, task, label, length)) {
+    if (!TakeLength(reader, task, label, job)) {
       return false;
     }
-    job.length = static_cast<int16_t>(length);
     job.milestoneAtEnd = task.milestone;
+    if (task.manual) {
+      reader.Note(label, "manually scheduled task held at its Start",
+                  "manually scheduled" + HoldAtStart(reader, task, job));
+    }
+    if (task.levelingDelay > 0) {
+      reader.Note(label, "levelling delay held at the Start",
+                  "levelling delay" + HoldAtStart(reader, task, job));
+    }
     for (int at = static_cast<int>(&task - reader.tasks.data()); at >= 0;
          at = reader.tasks[static_cast<size_t>(at)].parent) {
       const Task& holder = reader.tasks[static_cast<size_t>(at)];
       // A summary's constraint holds for every task within it; its notes are given once.
       size_t notesBefore = reader.result.notes.size();
-      if (!TakeConstraint(reader, holder, TaskLabel(holder), job)) {
+      if (!TakeConstraint(reader, holder, task, job)) {
         return false;
       }
       if (holder.summary && !noted.insert(at).second) {
@@ -1120,10 +1257,6 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     if (deadline > 0 && (job.deadline == 0 || deadline < job.deadline)) {
       job.deadline = deadline;
-    }
-    if (task.calendar >= 0) {
-      reader.Note(label, "calendar of a task left out",
-                  "calendar of its own left out; the project's calendar counts");
     }
     if (!TakeProgress(reader, task, label, job)) {
       return false;
@@ -1310,6 +1443,35 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
   }
 }
 
+/// After the computation: a job the writer starts later than its links and constraints
+/// require (a gap the writer left, levelling, a calendar the project cannot hold) is held
+/// at its Start, noted, and the schedule computed again, until no job starts before the
+/// writer has it start.
+void HoldLaterStarts(Reader& reader) {
+  std::vector<bool> held(reader.taskOfJob.size(), false);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (size_t n = 1; n < reader.taskOfJob.size(); ++n) {
+      const Task& task = reader.tasks[static_cast<size_t>(reader.taskOfJob[n])];
+      JobRecord& job = project.jobTable[n].record;
+      const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
+      if (held[n] || job.completed || unit <= job.earlyStart || unit > kLargestTimeUnit) {
+        continue;
+      }
+      held[n] = true;
+      moved = true;
+      job.earliestStart = static_cast<int16_t>(unit);
+      reader.Note(TaskLabel(task), "start held later than its links require",
+                  "starts on its Start " + IsoDate(dateOfTimeUnit(reader.tables, unit)) +
+                      ", later than its links require, as the writer planned");
+    }
+    if (moved) {
+      computeSchedule();
+    }
+  }
+  project.header.projectChanged = false;
+}
+
 // ---------------------------------------------------------------------------------------
 // The document.
 
@@ -1374,6 +1536,7 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     reader.failure = Failure{reader.result.error};
     return false;
   }
+  HoldLaterStarts(reader);
   return true;
 }
 
@@ -1382,7 +1545,8 @@ bool ReadDocument(Reader& reader, std::string_view document) {
 bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
   result = ImportResult{};
   NewProject();
-  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}};
+  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {},
+                {},      0,      -1,        {}};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;
