@@ -129,8 +129,11 @@ std::string LoadSection(const PictureScale& scale) {
   int loadHeight = 0;
   const std::string load = LoadDrawing(scale, axisHeight, loadHeight);
   const char* unit = HolidaysCount() ? "day" : "week";
+  const std::string charts = loadHeight > 0
+                                 ? Part(scale, axisHeight + loadHeight, axis + load)
+                                 : "<p>The jobs use no manpower and have no costs.</p>\n";
   return "<section class=\"loads\">\n<h2>Manpower and costs per " + std::string(unit) + "</h2>\n" +
-         Part(scale, axisHeight + loadHeight, axis + load) + "</section>\n";
+         charts + "</section>\n";
 }
 
 std::string TableCell(const char* tag, const std::string& field, bool number) {
