@@ -1118,7 +1118,8 @@ double ElapsedUnits(const Reader& reader, const Task& task) {
   const double minutes = from.minutes + task.duration;
   const int days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
   const Moment to{from.day + days, static_cast<int>(std::lround(minutes)) - days * kMinutesPerDay};
-  return std::max(0, FinishUnit(reader, to) - StartUnit(reader, from));
+  const int last = FinishUnit(reader, to);
+  return last < 0 ? kLargestLength + 1 : std::max(0, last - StartUnit(reader, from));
 }
 
 /// Whether the task keeps a calendar other than the project's.
@@ -1140,9 +1141,10 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
         Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
     return false;
   }
-  const bool spanned = !reader.options.weeks && task.hasStart && task.hasFinish;
-  const int span =
-      spanned ? std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start)) : 0;
+  const int first = task.hasStart ? StartUnit(reader, task.start) : -1;
+  const int last = task.hasFinish ? FinishUnit(reader, task.finish) : -1;
+  const int span = first >= 0 && last >= 0 ? std::max(0, last - first) : 0;
+  const bool spanned = !reader.options.weeks && first >= 0 && last >= 0;
   if (elapsed) {
     units = ElapsedUnits(reader, task);
   } else if (task.hasDuration) {
