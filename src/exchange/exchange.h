@@ -19,13 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "project/project.h"
 
 // ---------------------------------------------------------------------------------------
 // Shared text routines.
 
-/// Appends the character (a Unicode code point) in UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
 /// UTF-8 text for XML or HTML content and attribute values: &, <, >, " and ' escaped.

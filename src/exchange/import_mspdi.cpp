@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <map>
 #include <memory>
@@ -125,12 +127,97 @@ struct WorkTime {
 // ---------------------------------------------------------------------------------------
 // Elements and their text.
 
-bool IsElement(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+/// Every element the reader reads: the parse keeps these below the root and drops the
+/// rest, whatever it holds, so that the tree never costs more than the reader needs.
+constexpr std::string_view kReadElements[] = {
+    "ActualDuration",
+    "ActualStart",
+    "Assignment",
+    "Assignments",
+    "BaseCalendarUID",
+    "Calendar",
+    "CalendarUID",
+    "Calendars",
+    "ConstraintDate",
+    "ConstraintType",
+    "CrossProject",
+    "DayType",
+    "DayWorking",
+    "Deadline",
+    "Duration",
+    "DurationFormat",
+    "Exception",
+    "Exceptions",
+    "Finish",
+    "FixedCost",
+    "FromDate",
+    "FromTime",
+    "ID",
+    "IsNull",
+    "LevelingDelay",
+    "LinkLag",
+    "Manager",
+    "Manual",
+    "Milestone",
+    "MinutesPerDay",
+    "MinutesPerWeek",
+    "Name",
+    "Occurrences",
+    "OutlineLevel",
+    "PercentComplete",
+    "PredecessorLink",
+    "PredecessorUID",
+    "Project",
+    "Resource",
+    "ResourceUID",
+    "Resources",
+    "StandardRate",
+    "Start",
+    "StartDate",
+    "Summary",
+    "Task",
+    "TaskUID",
+    "Tasks",
+    "TimePeriod",
+    "Title",
+    "ToDate",
+    "ToTime",
+    "Type",
+    "UID",
+    "Units",
+    "WeekDay",
+    "WeekDays",
+    "Work",
+    "WorkingTime",
+    "WorkingTimes",
+};
+
+constexpr bool IsReadElement(std::string_view name) {
+  return std::find(std::begin(kReadElements), std::end(kReadElements), name) !=
+         std::end(kReadElements);
 }
 
-std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
+/// Not constexpr: naming an element that kReadElements lacks calls it while compiling,
+/// which stops the compiler.
+void ElementNotInReadElements() {}
+
+/// The name of an element the reader reads, checked against kReadElements as the program
+/// is compiled.
+struct ElementName {
+  consteval ElementName(const char* name) : text(name) {  // NOLINT: taken from literals
+    if (!IsReadElement(name)) {
+      ElementNotInReadElements();
+    }
+  }
+  const char* text;
+};
+
+bool IsElement(const xmlNode* node, ElementName name) {
+  return node->type == XML_ELEMENT_NODE &&
+         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name.text)) == 0;
+}
+
+std::vector<xmlNode*> Children(xmlNode* parent, ElementName name) {
   std::vector<xmlNode*> found;
   for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
     if (IsElement(node, name)) {
@@ -140,7 +227,7 @@ std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
   return found;
 }
 
-xmlNode* Child(xmlNode* parent, const char* name) {
+xmlNode* Child(xmlNode* parent, ElementName name) {
   for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
     if (IsElement(node, name)) {
       return node;
@@ -174,7 +261,7 @@ std::string Place(const xmlNode* node) {
 
 /// The child element that holds a value: an empty element, as some writers leave a
 /// field they do not use, counts as absent.
-xmlNode* ValueChild(xmlNode* parent, const char* name) {
+xmlNode* ValueChild(xmlNode* parent, ElementName name) {
   xmlNode* node = Child(parent, name);
   return node && !Text(node).empty() ? node : nullptr;
 }
@@ -184,7 +271,7 @@ Failure BadValue(const xmlNode* node, const std::string& why) {
 }
 
 /// The element's text as a number; absent elements leave the value as it is.
-bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failure) {
+bool ReadNumber(xmlNode* parent, ElementName name, double& value, Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
@@ -198,14 +285,14 @@ bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failu
   double parsed = 0;
   auto [stop, error] = std::from_chars(begin, end, parsed);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(parsed)) {
-    failure = BadValue(node, "is not a number: \"" + text + "\"");
+    failure = BadValue(node, "is not a number: \"" + EchoedValue(text) + "\"");
     return false;
   }
   value = parsed;
   return true;
 }
 
-bool ReadInteger(xmlNode* parent, const char* name, long& value, Failure& failure) {
+bool ReadInteger(xmlNode* parent, ElementName name, long& value, Failure& failure) {
   double number = static_cast<double>(value);
   if (!ReadNumber(parent, name, number, failure)) {
     return false;
@@ -218,14 +305,14 @@ bool ReadInteger(xmlNode* parent, const char* name, long& value, Failure& failur
   return true;
 }
 
-bool ReadInt(xmlNode* parent, const char* name, int& value, Failure& failure) {
+bool ReadInt(xmlNode* parent, ElementName name, int& value, Failure& failure) {
   long number = value;
   bool read = ReadInteger(parent, name, number, failure);
   value = static_cast<int>(number);
   return read;
 }
 
-bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) {
+bool ReadFlag(xmlNode* parent, ElementName name, bool& value, Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
@@ -236,7 +323,7 @@ bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) 
   } else if (text == "0" || text == "false") {
     value = false;
   } else {
-    failure = BadValue(node, "is neither 0 nor 1: \"" + text + "\"");
+    failure = BadValue(node, "is neither 0 nor 1: \"" + EchoedValue(text) + "\"");
     return false;
   }
   return true;
@@ -249,7 +336,7 @@ bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
 /// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the
 /// project can hold. Given outOfRange, a date outside those years is set there and left
 /// absent instead of stopping the import.
-bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment, Failure& failure,
+bool ReadMoment(xmlNode* parent, ElementName name, bool& present, Moment& moment, Failure& failure,
                 bool* outOfRange = nullptr) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
@@ -269,7 +356,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
        ParseDigits(text, 14, 2, minute) && hour <= 24 && minute < 60);
   if (!dateRead || !timeRead || month < 1 || month > 12 || day < 1 ||
       day > MonthLength(month, year % 100)) {
-    failure = BadValue(node, "is not a date: \"" + text + "\"");
+    failure = BadValue(node, "is not a date: \"" + EchoedValue(text) + "\"");
     return false;
   }
   if ((year < kFirstYear || year > kLastYear) && outOfRange) {
@@ -277,7 +364,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
     return true;
   }
   if (year < kFirstYear || year > kLastYear) {
-    failure = BadValue(node, "is out of range: " + text + " is not from 1977 to 2065");
+    failure = BadValue(node, "is out of range: " + EchoedValue(text) + " is not from 1977 to 2065");
     return false;
   }
   Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
@@ -289,7 +376,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
 
 /// An ISO 8601 duration such as "PT16H0M0S" in minutes; days and weeks count 24 hours a
 /// day.
-bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minutes,
+bool ReadDuration(xmlNode* parent, ElementName name, bool& present, double& minutes,
                   Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
@@ -327,7 +414,7 @@ bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minu
     total += amount * factor;
   }
   if (!valid || !std::isfinite(total) || total > 1e9) {
-    failure = BadValue(node, "is not a duration: \"" + text + "\"");
+    failure = BadValue(node, "is not a duration: \"" + EchoedValue(text) + "\"");
     return false;
   }
   minutes = negative ? -total : total;
@@ -363,9 +450,9 @@ struct Reader {
 };
 
 std::string TaskLabel(const Task& task) {
-  std::string label = "task " + (task.shownId.empty() ? std::to_string(task.uid) : task.shownId);
-  bool lossy = false;
-  return label + " \"" + Cp437FromUtf8(task.name, lossy) + "\"";
+  std::string label =
+      "task " + (task.shownId.empty() ? std::to_string(task.uid) : EchoedValue(task.shownId));
+  return label + " \"" + EchoedValue(task.name) + "\"";
 }
 
 /// Minutes of the document's work time in one time unit.
@@ -698,7 +785,7 @@ bool ReadLinks(Reader& reader, xmlNode* node, Task& task) {
 
 /// Dates that only filler may leave out of range (a deadline, a constraint date, an
 /// actual start): such a date is left out with a note.
-bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& task, bool& present,
+bool ReadTaskDate(Reader& reader, xmlNode* node, ElementName name, const Task& task, bool& present,
                   Moment& moment) {
   bool outOfRange = false;
   if (!ReadMoment(node, name, present, moment, reader.failure, &outOfRange)) {
@@ -706,7 +793,7 @@ bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& t
   }
   if (outOfRange) {
     reader.Note(TaskLabel(task), "dates outside the years 1977 to 2065 left out",
-                "<" + std::string(name) + "> outside the years 1977 to 2065 left out");
+                "<" + std::string(name.text) + "> outside the years 1977 to 2065 left out");
   }
   return true;
 }
@@ -1031,7 +1118,8 @@ double ElapsedUnits(const Reader& reader, const Task& task) {
   const double minutes = from.minutes + task.duration;
   const int days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
   const Moment to{from.day + days, static_cast<int>(std::lround(minutes)) - days * kMinutesPerDay};
-  return std::max(0, FinishUnit(reader, to) - StartUnit(reader, from));
+  const int last = FinishUnit(reader, to);
+  return last < 0 ? kLargestLength + 1 : std::max(0, last - StartUnit(reader, from));
 }
 
 /// Whether the task keeps a calendar other than the project's.
@@ -1053,9 +1141,10 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
         Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
     return false;
   }
-  const bool spanned = !reader.options.weeks && task.hasStart && task.hasFinish;
-  const int span =
-      spanned ? std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start)) : 0;
+  const int first = task.hasStart ? StartUnit(reader, task.start) : -1;
+  const int last = task.hasFinish ? FinishUnit(reader, task.finish) : -1;
+  const int span = first >= 0 && last >= 0 ? std::max(0, last - first) : 0;
+  const bool spanned = !reader.options.weeks && first >= 0 && last >= 0;
   if (elapsed) {
     units = ElapsedUnits(reader, task);
   } else if (task.hasDuration) {
@@ -1283,9 +1372,8 @@ bool ReadResources(Reader& reader, xmlNode* root) {
       f = BadValue(Child(node, "StandardRate"), "is out of range: below 0");
       return false;
     }
-    bool lossy = false;
     if (type != kWorkResource) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
                   "resource that is not a work resource left out",
                   "not a work resource; left out with its assignments");
       continue;
@@ -1342,14 +1430,13 @@ void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
     return reader.resources[a].work > reader.resources[b].work;
   });
   std::vector<size_t> chosen;
-  bool lossy = false;
   for (size_t i = 0; i < order.size(); ++i) {
     Resource& resource = reader.resources[order[i]];
     if (resource.name.empty() && resource.work <= 0) {
       continue;  // an empty placeholder resource carries nothing
     }
     if (chosen.size() == kSkillCount) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
                   "resource beyond the ninth left out",
                   "left out with its assignments; there are nine skills");
       continue;
@@ -1383,13 +1470,12 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
   }
   header.manpowerCostScale = ChooseCostScale(salaries, 0);
   header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
-  bool lossy = false;
   for (const Resource& resource : reader.resources) {
     if (resource.skill == 0) {
       continue;
     }
     SkillRecord& skill = header.skills[resource.skill];
-    std::string label = "resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"";
+    std::string label = "resource \"" + EchoedValue(resource.name) + "\"";
     SetImportedText(skill.title, resource.name, label, "name", reader.result);
     skill.salary = ScaledAmount(resource.rate * hours, header.manpowerCostScale, label, "salary",
                                 reader.result, kRatePrecision * hours);
@@ -1403,9 +1489,9 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     const Task& t = reader.tasks[static_cast<size_t>(task)];
     if (t.summary) {
-      reader.Note(TaskLabel(t), "assignment to a summary task left out",
-                  "assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
-                      "\" to a summary task left out");
+      reader.Note(
+          TaskLabel(t), "assignment to a summary task left out",
+          "assignment of \"" + EchoedValue(resource->name) + "\" to a summary task left out");
       continue;
     }
     ImportJob& job = jobs[static_cast<size_t>(t.job) - 1];
@@ -1482,29 +1568,257 @@ struct ContextDeleter {
   void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
 
-/// The parsed document, or the parser's complaint with its line. Network access, entity
-/// expansion and document type declarations are refused.
+// Reading within bounds. Before libxml2 sees a byte, a scan counts the attributes of every
+// start tag, since libxml2 checks them for duplicates pair by pair. libxml2 then parses with
+// handlers of ours that build the tree the reader reads: the elements of kReadElements
+// below the root, each with at most kKeptText bytes of its text; every other element is
+// passed over with what it holds. Elements are counted, and the tasks as each one ends, so
+// that a document no project can hold is refused where it is read, and a larger tree than
+// the reader needs is never built.
+
+constexpr size_t kMostAttributes = 64;          ///< on one start tag
+constexpr size_t kMostElements = 1000000;       ///< in the document
+constexpr size_t kMostKeptElements = 100000;    ///< of those the reader reads
+constexpr int kKeptText = 1024;                 ///< bytes of an element's text
+constexpr unsigned kLargestLineNumber = 65535;  ///< the most a tree node holds
+constexpr size_t kPushedPiece = 64u << 10;      ///< bytes handed to the parser at a time
+
+/// Refuses a start tag of more than kMostAttributes attributes (the '=' outside quotes
+/// within it), without parsing it; comments, CDATA sections, processing instructions and
+/// declarations are passed over.
+bool AttributesWithinBounds(std::string_view document, Failure& failure) {
+  auto skipTo = [&](size_t from, std::string_view end) {
+    const size_t found = document.find(end, from);
+    return found == std::string_view::npos ? document.size() : found + end.size();
+  };
+  size_t at = 0;
+  while ((at = document.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = document.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+      at = skipTo(at + 2, ">");
+    } else {
+      size_t attributes = 0;
+      char quote = 0;
+      const size_t tag = at;
+      for (++at; at < document.size() && (quote != 0 || document[at] != '>'); ++at) {
+        const char ch = document[at];
+        if (quote != 0) {
+          quote = ch == quote ? 0 : quote;
+        } else if (ch == '"' || ch == '\'') {
+          quote = ch;
+        } else if (ch == '=' && ++attributes > kMostAttributes) {
+          const auto line = std::count(document.begin(), document.begin() + tag, '\n') + 1;
+          failure = Failure{"line " + std::to_string(line) + ": a start tag of more than " +
+                            std::to_string(kMostAttributes) + " attributes"};
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+/// The tasks read so far that are jobs for certain: a task that is not null nor the
+/// project's own is one unless it is marked a summary or the next such task is deeper.
+struct TaskCount {
+  int jobs = 0;
+  bool lastMayBeJob = false;
+  long lastLevel = 0;
+};
+
+/// The tree being built and what the bounds have counted.
+struct TreeBuilder {
+  xmlParserCtxt* context = nullptr;
+  xmlDoc* doc = nullptr;
+  xmlNode* current = nullptr;  ///< the kept element being read; nullptr outside the root
+  size_t passedDepth = 0;      ///< how deep within an element that is passed over
+  size_t elements = 0;
+  size_t kept = 0;
+  TaskCount tasks;
+  Failure failure;  ///< why a bound stopped the parse; empty while none did
+};
+
+TreeBuilder& BuilderOf(void* context) {
+  return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void StopParse(TreeBuilder& builder, const std::string& why) {
+  builder.failure =
+      Failure{"line " + std::to_string(xmlSAX2GetLineNumber(builder.context)) + ": " + why};
+  xmlStopParser(builder.context);
+}
+
+/// A task of the project's task list has ended: counted, and the document refused once
+/// more of them are jobs than the project holds.
+void CountTask(TreeBuilder& builder, xmlNode* node) {
+  Failure ignored;  // a faulty value is the reader's to report
+  bool isNull = false;
+  bool summary = false;
+  long uid = -1;
+  long level = 1;
+  ReadFlag(node, "IsNull", isNull, ignored);
+  ReadInteger(node, "UID", uid, ignored);
+  if (isNull || uid == 0) {
+    return;
+  }
+  ReadInteger(node, "OutlineLevel", level, ignored);
+  ReadFlag(node, "Summary", summary, ignored);
+  TaskCount& count = builder.tasks;
+  count.jobs += count.lastMayBeJob && level <= count.lastLevel ? 1 : 0;
+  count.lastMayBeJob = !summary;
+  count.lastLevel = level;
+  if (count.jobs > project.jobCapacity) {
+    StopParse(builder, FileErrorMessage(kNoRoomInMemory) + ": more than " +
+                           std::to_string(project.jobCapacity) + " tasks");
+  }
+}
+
+void StartElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                  int, const xmlChar**, int, int, const xmlChar**) {
+  TreeBuilder& builder = BuilderOf(context);
+  if (++builder.elements > kMostElements) {
+    StopParse(builder, "more than " + std::to_string(kMostElements) + " elements");
+    return;
+  }
+  const bool read = IsReadElement(reinterpret_cast<const char*>(name));
+  if (builder.passedDepth > 0 || (builder.current != nullptr && !read)) {
+    ++builder.passedDepth;
+    return;
+  }
+  if (++builder.kept > kMostKeptElements) {
+    StopParse(builder, "more than " + std::to_string(kMostKeptElements) + " elements to read");
+    return;
+  }
+  xmlNode* node = xmlNewDocNode(builder.doc, nullptr, name, nullptr);
+  node->line = static_cast<unsigned short>(std::min<unsigned>(
+      static_cast<unsigned>(xmlSAX2GetLineNumber(builder.context)), kLargestLineNumber));
+  if (builder.current == nullptr) {
+    xmlDocSetRootElement(builder.doc, node);
+    if (uri != nullptr) {
+      xmlSetNs(node, xmlNewNs(node, uri, prefix));
+    }
+  } else {
+    xmlAddChild(builder.current, node);
+  }
+  builder.current = node;
+}
+
+void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TreeBuilder& builder = BuilderOf(context);
+  if (builder.passedDepth > 0) {
+    --builder.passedDepth;
+    return;
+  }
+  xmlNode* node = builder.current;
+  xmlNode* parent = node->parent;
+  if (IsElement(node, "Task") && parent != nullptr && IsElement(parent, "Tasks") &&
+      parent->parent == xmlDocGetRootElement(builder.doc)) {
+    CountTask(builder, node);
+  }
+  builder.current = parent != nullptr && parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+}
+
+/// Text is kept up to kKeptText bytes, in an element that holds no kept element before
+/// it (the blanks between elements are never read).
+void TakeText(void* context, const xmlChar* text, int length) {
+  TreeBuilder& builder = BuilderOf(context);
+  xmlNode* node = builder.current;
+  if (builder.passedDepth > 0 || node == nullptr ||
+      (node->last != nullptr && node->last->type != XML_TEXT_NODE)) {
+    return;
+  }
+  const int held = node->last != nullptr ? xmlStrlen(node->last->content) : 0;
+  const int taken = std::min(length, kKeptText - held);
+  if (taken <= 0) {
+    return;
+  }
+  if (node->last != nullptr) {
+    xmlNodeAddContentLen(node->last, text, taken);
+  } else {
+    xmlAddChild(node, xmlNewDocTextLen(builder.doc, text, taken));
+  }
+}
+
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TreeBuilder& builder = BuilderOf(context);
+  builder.failure = Failure{"not an MSPDI document: it has a document type declaration"};
+  xmlStopParser(builder.context);
+}
+
+/// The handlers: libxml2's own for the document's start and its entities, ours for the
+/// tree; comments and processing instructions are dropped.
+xmlSAXHandler TreeHandlers() {
+  xmlSAXHandler handlers{};
+  xmlSAXVersion(&handlers, 2);
+  handlers.internalSubset = RefuseDocumentType;
+  handlers.startElementNs = StartElement;
+  handlers.endElementNs = EndElement;
+  handlers.characters = TakeText;
+  handlers.ignorableWhitespace = TakeText;
+  handlers.cdataBlock = TakeText;
+  handlers.reference = nullptr;
+  handlers.comment = nullptr;
+  handlers.processingInstruction = nullptr;
+  return handlers;
+}
+
+/// The tree the reader reads, or the parser's complaint with its line, or the bound the
+/// document broke. Network access, entity expansion and document type declarations are
+/// refused.
 std::unique_ptr<xmlDoc, DocumentDeleter> Parse(std::string_view document, Failure& failure) {
-  std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
-  if (!context || document.size() > static_cast<size_t>(INT32_MAX)) {
+  if (document.size() > static_cast<size_t>(INT32_MAX)) {
     failure = Failure{"not an XML document: too large"};
     return nullptr;
   }
-  std::unique_ptr<xmlDoc, DocumentDeleter> doc(
-      xmlCtxtReadMemory(context.get(), document.data(), static_cast<int>(document.size()), nullptr,
-                        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!doc) {
+  if (!AttributesWithinBounds(document, failure)) {
+    return nullptr;
+  }
+  // Pushed in pieces, so that the parser holds a piece of the document, never a copy.
+  xmlSAXHandler handlers = TreeHandlers();
+  std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
+      xmlCreatePushParserCtxt(&handlers, nullptr, nullptr, 0, nullptr));
+  std::unique_ptr<xmlDoc, DocumentDeleter> doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  if (!context || !doc) {
+    failure = Failure{"not an XML document: too large"};
+    return nullptr;
+  }
+  xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  TreeBuilder builder;
+  builder.context = context.get();
+  builder.doc = doc.get();
+  doc->dict = context->dict;  // the element names are shared with the parser's
+  xmlDictReference(doc->dict);
+  context->_private = &builder;
+  for (size_t at = 0; builder.failure.text.empty();) {
+    const size_t piece = std::min(kPushedPiece, document.size() - at);
+    const bool last = at + piece == document.size();
+    if (xmlParseChunk(context.get(), document.data() + at, static_cast<int>(piece), last) != 0 ||
+        last) {
+      break;
+    }
+    at += piece;
+  }
+  // The parser's own document, made by its start handler, holds nothing of the tree.
+  xmlFreeDoc(context->myDoc);
+  context->myDoc = nullptr;
+  if (!builder.failure.text.empty()) {
+    failure = builder.failure;
+    return nullptr;
+  }
+  if (!context->wellFormed) {
     const xmlError* error = xmlCtxtGetLastError(context.get());
     std::string message = error && error->message ? error->message : "unreadable";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
     failure = Failure{"not an XML document: line " + std::to_string(error ? error->line : 0) +
-                      ": " + message};
-    return nullptr;
-  }
-  if (doc->intSubset || doc->extSubset) {
-    failure = Failure{"not an MSPDI document: it has a document type declaration"};
+                      ": " + EchoedValue(message)};
     return nullptr;
   }
   return doc;

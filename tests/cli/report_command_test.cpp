@@ -143,7 +143,7 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
     SCOPED_TRACE(label);
     const std::string printed = MenuFile(c.menuKeys, "OUT.TXT");
     ASSERT_FALSE(printed.empty());
-    std::vector<std::string> arguments = {"report"};
+    std::vector<std::string> arguments = {"report", "--encoding", "cp437"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(PlanPath());
     const CommandLineRun run = RunWith(arguments);
@@ -153,20 +153,47 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
   }
 }
 
+// Without --encoding cp437 a report and the DIF export are text in the locale's encoding,
+// on stdout and in a file alike: lines ended by line feeds, é (82h) as the locale has it.
+TEST_F(ReportCommandTest, AReportIsTextInTheLocalesEncoding) {
+  const std::string printed = MenuFile("LPnQ", "OUT.TXT");
+  const std::string dif = MenuFile("DP" + std::string("Q"), "PLAN.DIF");
+  ASSERT_NE(printed.find("caf\x82"), std::string::npos);
+  const std::string output = StartPath("summary.txt");
+  for (const auto& [encoding, cafe] :
+       {std::pair{HostEncoding::utf8, "caf\xc3\xa9"}, std::pair{HostEncoding::latin1, "caf\xe9"},
+        std::pair{HostEncoding::ascii, "caf?"}}) {
+    SetLocaleEncoding(encoding);
+    const CommandLineRun run = RunWith({"report", "listing", PlanPath()});
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+    EXPECT_EQ(run.out, HostText(printed, PrintedKind::report, encoding));
+    EXPECT_NE(run.out.find(std::string("Dig/B ") + cafe), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_EQ(RunWith({"export", "dif", PlanPath()}).out,
+              HostText(dif, PrintedKind::report, encoding));
+    EXPECT_EQ(RunWith({"report", "listing", "--force", "-o", output, PlanPath()}).out, "");
+    EXPECT_EQ(FileText(output), run.out);
+  }
+  EXPECT_EQ(RunWith({"report", "listing", "--encoding", "locale", PlanPath()}).out,
+            HostText(printed, PrintedKind::report, HostEncoding::ascii));
+  ResetHostText();
+}
+
 TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile) {
   const std::string menu = MenuFile("DP" + std::string("Q"), "PLAN.DIF");
   ASSERT_NE(menu.find("\"Mason\""), std::string::npos);
-  CommandLineRun run = RunWith({"export", "dif", PlanPath()});
+  CommandLineRun run = RunWith({"export", "dif", "--encoding", "cp437", PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_TRUE(run.out == menu);
 
   const std::string ranged = MenuFile("DS3" + Enter + "F2" + Enter + "P" + "Q", "PLAN.DIF");
-  run = RunWith({"export", "dif", "--skill", "3", "--first", "2", PlanPath()});
+  run =
+      RunWith({"export", "dif", "--encoding", "cp437", "--skill", "3", "--first", "2", PlanPath()});
   EXPECT_TRUE(run.out == ranged);
   EXPECT_NE(ranged, menu);
 
   const std::string output = StartPath("plan.dif");
-  run = RunWith({"export", "dif", "-o", output, PlanPath()});
+  run = RunWith({"export", "dif", "--encoding", "cp437", "-o", output, PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_TRUE(FileText(output) == menu);
@@ -176,7 +203,7 @@ TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile)
   EXPECT_EQ(run.outcome.exitStatus, kExitFailure);
   EXPECT_EQ(run.err, "ztk: " + output + ": E11-Output file already exists (--force replaces it)\n");
   EXPECT_EQ(FileText(output), "old");
-  run = RunWith({"export", "dif", "-o", output, "--force", PlanPath()});
+  run = RunWith({"export", "dif", "--encoding", "cp437", "-o", output, "--force", PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_TRUE(FileText(output) == menu);
 }
