@@ -249,7 +249,9 @@ std::string Counted(double count, const std::string& noun);
 /// Reads an MSPDI document into the project in memory, replacing it. True when the
 /// project in memory is the document's; false with the error (naming the place in the
 /// document) and a new project in memory. A document of more than 300 tasks is refused
-/// with "E22-No more room in memory".
+/// with "E22-No more room in memory". The project starts at the earliest of StartDate and
+/// the tasks' starts; a job keeps the writer's Start as its floor where the project cannot
+/// hold the task's own schedule (each case one note).
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
 /// The rows of an RFC 4180 table, each split into its fields, as the CSV reader finds

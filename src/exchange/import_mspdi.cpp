@@ -4,6 +4,12 @@
 // with their lengths in working time, finish-to-start links, start constraints,
 // milestones, progress and fixed costs; up to nine work resources as skills with their
 // assignments as manpower. Anything else is left out or approximated with a note.
+// The writer's dates are the floor: where the project cannot hold a task's own schedule
+// (a manual or started task, a lag or another link type, a dropped constraint, a split,
+// elapsed or fractional duration, a calendar of its own) the job starts no earlier than
+// the task's Start, and on the Days scale it takes the span from Start to Finish, so that
+// the jobs finish when the writer has them finish. Filler (empty elements, dates that the
+// task's settings make meaningless) is ignored.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -1182,9 +1188,11 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
   }
   rounded = takesSpan ? span : rounded;
   if (rounded > kLargestLength) {
-    reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
-                             Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
-    return false;
+    reader.Note(label, "length held at 999",
+                "length of " + Counted(rounded, UnitName(reader)) +
+                    " held at 999, the longest a "
+                    "job takes");
+    rounded = kLargestLength;
   }
   job.length = static_cast<int16_t>(rounded);
   return true;
@@ -1202,8 +1210,20 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
   return true;
 }
 
+/// A time unit for a date the job can do without (a constraint, a deadline): one beyond
+/// what the field holds is left out with a note.
+void OptionalUnitField(Reader& reader, const std::string& label, const char* what, int unit,
+                       int16_t& field) {
+  if (unit < 0 || unit > kLargestTimeUnit) {
+    reader.Note(label, "dates beyond time unit 9999 left out",
+                std::string(what) + " beyond time unit 9999 left out");
+    return;
+  }
+  field = static_cast<int16_t>(unit);
+}
+
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
-bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
+void TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
   const std::string label = TaskLabel(task);
   // A constraint the project cannot hold keeps the job at the writer's Start.
   auto hold = [&] {
@@ -1213,10 +1233,10 @@ bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecor
   if (task.constraint == kConstraintAsLateAsPossible) {
     reader.Note(label, "\"as late as possible\" left out",
                 "\"as late as possible\" left out" + hold());
-    return true;
+    return;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
-    return true;
+    return;
   }
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
@@ -1226,38 +1246,35 @@ bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecor
       [[fallthrough]];
     case kConstraintStartNoEarlier: {
       int16_t unit = 0;
-      if (!TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date), unit)) {
-        return false;
-      }
+      OptionalUnitField(reader, label, "start constraint", StartUnit(reader, date), unit);
       job.earliestStart = std::max(job.earliestStart, unit);
-      return true;
+      return;
     }
     case kConstraintFinishNoEarlier: {
       reader.Note(label, "\"finish no earlier than\" taken as a start",
                   "\"finish no earlier than\" taken as a start no earlier than its "
                   "date less the length");
-      int unit = std::max(0, FinishUnit(reader, date) - job.length);
+      const int finish = FinishUnit(reader, date);
       int16_t start = 0;
-      if (!TimeUnitField(reader, task, label, "finish constraint", unit, start)) {
-        return false;
-      }
+      OptionalUnitField(reader, label, "finish constraint",
+                        finish < 0 ? finish : std::max(0, finish - job.length), start);
       job.earliestStart = std::max(job.earliestStart, start);
-      return true;
+      return;
     }
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
       reader.Note(label, "finish constraint taken as the deadline",
                   "finish constraint taken as the deadline" + hold());
-      return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
-                           job.deadline);
+      OptionalUnitField(reader, label, "finish constraint", FinishUnit(reader, date), job.deadline);
+      return;
     case kConstraintStartNoLater:
       reader.Note(label, "\"start no later than\" left out",
                   "\"start no later than\" left out" + hold());
-      return true;
+      return;
     default:
       reader.Note(label, "constraint of unknown type left out",
                   "constraint of type " + std::to_string(task.constraint) + " left out" + hold());
-      return true;
+      return;
   }
 }
 
@@ -1331,18 +1348,15 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       const Task& holder = reader.tasks[static_cast<size_t>(at)];
       // A summary's constraint holds for every task within it; its notes are given once.
       size_t notesBefore = reader.result.notes.size();
-      if (!TakeConstraint(reader, holder, task, job)) {
-        return false;
-      }
+      TakeConstraint(reader, holder, task, job);
       if (holder.summary && !noted.insert(at).second) {
         reader.result.notes.resize(notesBefore);
       }
     }
     // The deadline is the earlier of the task's own and a finish constraint's.
     int16_t deadline = 0;
-    if (task.hasDeadline && !TimeUnitField(reader, task, label, "deadline",
-                                           FinishUnit(reader, task.deadline), deadline)) {
-      return false;
+    if (task.hasDeadline) {
+      OptionalUnitField(reader, label, "deadline", FinishUnit(reader, task.deadline), deadline);
     }
     if (deadline > 0 && (job.deadline == 0 || deadline < job.deadline)) {
       job.deadline = deadline;

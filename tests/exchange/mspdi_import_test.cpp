@@ -320,18 +320,10 @@ TEST_F(MspdiImportTest, BadDocumentsAreRefusedWithThePlace) {
       {"<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
        "<Name>x</Name></Task></Tasks></Project>",
        "no <StartDate> and its tasks no <Start>"},
-      {Document("<Tasks>\n" + Task(1, "Long", "<Duration>PT9000H0M0S</Duration>") + "</Tasks>"),
-       "line 8: task 1 \"Long\": duration of 1125 days is out of range"},
       {Document("<Tasks>\n" + Task(1, "Odd", "<Duration>eight hours</Duration>") + "</Tasks>"),
        "line 8: <Duration> is not a duration"},
       {Document("<Tasks>\n" + Task(1, "Late", "<Start>2070-01-01T08:00:00</Start>") + "</Tasks>"),
        "line 8: <Start> is out of range"},
-      {Document("<Tasks>\n" +
-                Task(1, "Far",
-                     "<ConstraintType>4</ConstraintType><ConstraintDate>2065-12-01T08:00:00</"
-                     "ConstraintDate>") +
-                "</Tasks>"),
-       "task 1 \"Far\": start constraint is out of range"},
       {Document("<Tasks>\n" + Task(1, "Done", "<PercentComplete>140</PercentComplete>") +
                 "</Tasks>"),
        "line 8: <PercentComplete> is out of range"},
@@ -400,6 +392,21 @@ TEST_F(MspdiImportTest, TasksBeforeTheStartDateMoveTheProjectStart) {
   ASSERT_TRUE(Import(early)) << result.error;
   EXPECT_EQ(project.header.startDate, D(12, 1, 26));
   EXPECT_EQ(NotesWith({"project", "no <StartDate>", "2026-12-01"}), 1) << Notes();
+}
+
+TEST_F(MspdiImportTest, WhatNoFieldHoldsIsHeldOrLeftOut) {
+  const std::string far =
+      "<ConstraintType>4</ConstraintType><ConstraintDate>2065-12-01T08:00:00</ConstraintDate>"
+      "<Deadline>2065-12-01T08:00:00</Deadline>";
+  ASSERT_TRUE(Import(Document("<Tasks>\n" + Task(1, "Long", "<Duration>PT9000H0M0S</Duration>") +
+                              Task(2, "Far", Days(1) + far) + "</Tasks>")))
+      << result.error;
+  EXPECT_EQ(JobAt(1).length, 999);
+  EXPECT_EQ(NotesWith({"task 1 \"Long\"", "length of 1125 days held at 999"}), 1) << Notes();
+  EXPECT_EQ(JobAt(2).earliestStart, 0);
+  EXPECT_EQ(JobAt(2).deadline, 0);
+  EXPECT_EQ(NotesWith({"task 2 \"Far\"", "start constraint beyond time unit 9999 left out"}), 1);
+  EXPECT_EQ(NotesWith({"task 2 \"Far\"", "deadline beyond time unit 9999 left out"}), 1);
 }
 
 TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {
