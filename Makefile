@@ -5,7 +5,9 @@
 BUILD ?= build
 PROGRAM_PACKAGES = cmake ninja-build g++ libncurses-dev libxml2-dev
 TEST_PACKAGES = libgtest-dev libbenchmark-dev tmux mtools dosfstools tj3 xsltproc planner-data \
-  libxml2-utils locales strace
+  libxml2-utils locales strace chromium librsvg2-bin poppler-utils cups cups-client cups-daemon \
+  printer-driver-cups-pdf \
+  gnumeric libreoffice-calc-nogui
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # `make install` puts the program, optimised and stripped, and its manual page below

@@ -1,5 +1,6 @@
-// ztk report KIND FILE.DAT: a report of the project file written exactly as the Reports
-// menu prints it into a ".TXT" file, with the options its options form sets.
+// ztk report KIND FILE.DAT: a report of the project file as the Reports menu prints it
+// into a ".TXT" file, with the options its options form sets: as text in the locale's
+// encoding, or with --encoding cp437 the file's bytes.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -22,13 +23,13 @@ enum ReportOptionCode : int {
 };
 
 constexpr auto kOptions = [] {
-  std::array<LongOption, std::size(kProjectOptions) + 7> options{};
+  std::array<LongOption, std::size(kProjectOptions) + 8> options{};
   std::copy(std::begin(kProjectOptions), std::end(kProjectOptions), options.begin());
   const LongOption own[] = {
       {"columns", true, codeColumns},         {"sort", true, codeSort},
       {"milestones", false, codeMilestones},  {"names", false, codeNames},
       {"no-headings", false, codeNoHeadings}, {"no-dates", false, codeNoDates},
-      {"no-names", false, codeNoNames},
+      {"no-names", false, codeNoNames},       kEncodingOption,
   };
   std::copy(std::begin(own), std::end(own), options.begin() + std::size(kProjectOptions));
   return options;
@@ -50,10 +51,10 @@ struct ReportChoice {
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
-  WriteText(streams.out,
+  PrintText(streams.out,
             "KIND is summary, listing, table, graph or all. The report goes to stdout\n"
-            "exactly as the Reports menu prints it into a .TXT file, with the settings\n"
-            "(ZENTROV.WRK) of the file's directory.\n"
+            "as the Reports menu prints it into a .TXT file, with the settings\n"
+            "(ZENTROV.WRK) of the file's directory, as text in the locale's encoding.\n"
             "\n"
             "Options (those of the report options form):\n"
             "  --first N, --last N  the jobs from job N, up to job N (0: first, last in list)\n"
@@ -65,6 +66,8 @@ void WriteUsage(const CommandStreams& streams) {
             "  --no-dates           the table in time units instead of dates\n"
             "  --names, --no-names  the graph names jobs and skills on every page, or not\n"
             "                       (the settings say which without either)\n"
+            "  --encoding cp437     the bytes of the .TXT file instead of text in the\n"
+            "                       locale's encoding (--encoding locale)\n"
             "  -o, --output FILE    writes FILE, which must not exist yet\n"
             "  --force              lets -o replace an existing file\n");
 }
@@ -150,10 +153,12 @@ bool ApplyReportChoice(const ReportChoice& choice, const RangeChoice& range,
 int RunReportCommand(const CommandArguments& arguments, const CommandStreams& streams) {
   ReportChoice choice;
   ProjectCommandLine line;
+  line.output.kind = PrintedKind::report;
   const int status = ScanProjectCommand(
       arguments, streams, kCommand, kOptions, WriteUsage,
       [&](int code, const std::string& argument) {
-        return ReadOption(code, argument, choice, streams);
+        return code == codeEncoding ? ReadEncoding(streams, kCommand, argument, line.output)
+                                    : ReadOption(code, argument, choice, streams);
       },
       line);
   if (status != kExitSuccess || line.helpShown) {
@@ -161,8 +166,9 @@ int RunReportCommand(const CommandArguments& arguments, const CommandStreams& st
   }
   const auto found = std::find(kKinds.begin(), kKinds.end(), line.word);
   if (found == kKinds.end()) {
-    return UsageError(streams, kCommand,
-                      "unknown report '" + line.word + "' (summary, listing, table, graph, all)");
+    return UsageError(
+        streams, kCommand,
+        "unknown report '" + EchoedArgument(line.word) + "' (summary, listing, table, graph, all)");
   }
   const int kind = static_cast<int>(found - kKinds.begin());
   return RunOnProjectFile(line.file, line.output, streams, [&](std::string& text) {

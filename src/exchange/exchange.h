@@ -11,13 +11,15 @@
 // taken from the project (names, titles) is converted from code page 437 to UTF-8.
 //
 // Files: text.cpp (UTF-8, ISO dates, occupied spans, CSV fields), csv_export.cpp (the job table and
-// the load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML).
+// the load table), tjp_export.cpp (TaskJuggler), mspdi_export.cpp (Microsoft Project XML),
+// json_export.cpp (the project text form).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "project/project.h"
 
 // ---------------------------------------------------------------------------------------
@@ -25,6 +27,10 @@
 
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
+/// UTF-8 text for XML or HTML content and attribute values: &, <, >, " and ' escaped.
+std::string XmlTextOfUtf8(std::string_view utf8);
+/// Code page 437 text as XmlTextOfUtf8 gives it.
+std::string XmlText(std::string_view cp437);
 /// The four-digit year of a date: two-digit years below 77 are 20yy, the others 19yy.
 int FullYear(const Date& date);
 /// A date as ISO 8601, YYYY-MM-DD.
@@ -168,6 +174,40 @@ std::string TjpProject();
 std::string MspdiProject();
 
 // ---------------------------------------------------------------------------------------
+// The project text form (JSON, RFC 8259, UTF-8): every stored field of the project file,
+// so that a project file read, written in this form and read back gives the same project
+// file. The schema is doc/ztk-project.schema.json. One object, its keys in this order:
+//   format "ztk-project", version 1
+//   header      one member a line: formatVersion, title, leader, timeScale ("Days" or
+//               "Weeks"), manUnitName, startDate, dateStamp, slipDate (a time unit),
+//               directCostUnit, directCostScale, manpowerCostUnit, manpowerCostScale (0, 3
+//               or 6), findCriticalPath, revisionDate, revisionNumber
+//   skills      nine lines, skills 1 to 9: {"title", "salary"}
+//   calendar    workingDays {"sunday": ... "saturday": true or false}, holidays and
+//               nonworkingWeeks (their first days): lists of dates, ascending
+//   jobs        one line per job, by number: number, name, length, prereqs (the job
+//               numbers, at most nine), earliestStart, scheduledStart (the fixed start),
+//               deadline, workDone, completed, milestoneAtStart, milestoneAtEnd,
+//               directCost, manpower (nine numbers of tenths of a person, skills 1 to 9),
+//               noPrereqs, levelled
+//   listOrder, scheduleOrder   every job number once, first to last
+//   computed    one line per job, by number: number, earlyStart, earlyFinish, lateStart,
+//               lateFinish, totalSlack, freeSlack, successorCount
+// Dates are YYYY-MM-DD (1977 to 2076); time units, lengths, costs and salaries are whole
+// numbers as the project file holds them. The computed values are for readers: the
+// reader of the form ignores them and computes the schedule afresh, so that a file whose
+// stored schedule was not up to date comes back computed. Names are the characters of
+// code page 437 from the blank on, without 7Fh.
+
+constexpr std::string_view kJsonFormatName = "ztk-project";
+constexpr int kJsonVersion = 1;
+/// The names of the weekdays in workingDays, Sunday first.
+extern const char* const kJsonWeekdays[7];
+
+/// The project in memory in the text form.
+std::string JsonProject();
+
+// ---------------------------------------------------------------------------------------
 // Import: an MSPDI document (the XML project interchange format) or a CSV table of jobs
 // becomes the project in memory, with the schedule computed, ready to be written as a
 // project file. Whatever the project cannot hold is approximated or left out, and each
@@ -176,10 +216,12 @@ std::string MspdiProject();
 // Files: import_mspdi.cpp (the MSPDI reader), import_csv.cpp (the CSV reader),
 // import_model.cpp (the jobs, their prerequisites and
 // the calendar put into the model, shared by both readers), import_text.cpp (UTF-8 to code page 437
-// and number fields).
+// and number fields), import_json.cpp (the reader of the project text form) with
+// json_reader.cpp (its bounded JSON parser, json_value.h).
 
 struct ImportOptions {
-  bool weeks = false;  ///< time scale Weeks instead of Days
+  bool weeks = false;          ///< time scale Weeks instead of Days
+  bool ignoreUnknown = false;  ///< a CSV column of unknown name is noted, not refused
 };
 
 /// One approximation or refusal: what it concerns, the kind of case, and what was done.
@@ -197,6 +239,7 @@ struct ImportNote {
 struct ImportResult {
   std::vector<ImportNote> notes;  ///< in the order found
   std::string error;              ///< why nothing was imported; empty when it worked
+  bool unknownColumn = false;     ///< the error is a CSV column the reader cannot place
 };
 
 /// The whole line of a note: "subject: text", or the text alone without a subject.
@@ -219,12 +262,30 @@ std::string Counted(double count, const std::string& noun);
 /// with "E22-No more room in memory".
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
-/// Reads a CSV job table as the CSV export writes it into the project in memory, as
-/// ImportMspdi does; a table without the Start and Finish columns, as the export wrote it
-/// before them, is read alike. The header row names the columns, in any order; Number, Name
-/// and Length are required, unknown columns are noted and ignored, and the computed ones
-/// (Start, Finish, the early and late dates, the slacks and successors) are left to the
-/// computation, but for a completed job's early start. The table holds no
-/// calendar: Monday to Friday without holidays is taken, from the earliest early start.
+/// The rows of an RFC 4180 table, each split into its fields, as the CSV reader finds
+/// them; a malformed quote ends the rows there.
+std::vector<std::vector<std::string>> CsvTableRows(std::string_view text);
+/// Reads a CSV job table as the CSV export writes it, or as a spreadsheet saves it again,
+/// into the project in memory, as ImportMspdi does; a table without the Start and Finish
+/// columns, as the export wrote it before them, is read alike. The table is UTF-8 (with or
+/// without a byte-order mark) or else Windows-1252 (noted); fields are separated by
+/// commas, semicolons or tabs, as the header row shows, and with semicolons or tabs a
+/// manpower may have a decimal comma. The header row names the columns, in any order and
+/// case; Number, Name and Length are required, and the computed ones (Start, Finish, the
+/// early and late dates, the slacks and successors) are left to the computation, but for
+/// a completed job's early start. A manpower column is "Manpower TITLE", "Manpower N"
+/// (skill N) or the skill's title alone (a column of manpower levels, noted). Any other
+/// column is refused with unknownColumn set, or with ignoreUnknown noted and ignored.
+/// Prerequisites are separated by blanks, commas or semicolons; dates are YYYY-MM-DD or
+/// YYYY/MM/DD, DD.MM.YYYY, or MM/DD/YYYY (DD/MM/YYYY when a date of the table can only be
+/// read so), a note saying which. The table holds no calendar: Monday to Friday without
+/// holidays is taken, from the earliest early start.
 [[nodiscard]] bool ImportCsv(std::string_view document, const ImportOptions& options,
                              ImportResult& result);
+/// Reads the project text form into the project in memory, replacing it, and computes the
+/// schedule. Nothing is approximated: a field that the project file could not hold, or
+/// that the program could not have given, refuses the whole text with the error naming
+/// the field by its path ("jobs[12].length: 1200 is more than 999") and leaves a new
+/// project. The text is bounded before it is parsed: at most 4 MiB, nesting 8 deep,
+/// strings of 1024 bytes, 1000 items in one list and 60000 values in all.
+[[nodiscard]] bool ImportJson(std::string_view document, ImportResult& result);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "project/project.h"
 #include "exchange/exchange.h"
 #include "plan/plan.h"
@@ -33,6 +34,10 @@ bool StoreImportedJobs(std::vector<ImportJob>& jobs, ImportResult& result);
 /// later, by the project's calendar. -1 when it lies beyond the last time unit.
 int UnitOfDay(const CalendarTables& tables, int dayNumber);
 
+/// Whether the text is UTF-8 throughout.
+bool IsUtf8(std::string_view text);
+/// Windows-1252 text as UTF-8 (text.cpp); the bytes it leaves undefined become U+FFFD.
+std::string Utf8FromWindows1252(std::string_view text);
 /// Code page 437 text of UTF-8 text: a character code page 437 lacks takes its plain form
 /// (Cp437TextOf); one without, and a byte that is not UTF-8, becomes "?", and a control
 /// character a blank; lossy tells whether any did.

@@ -1,5 +1,6 @@
-// Texts and amounts of imported plans: UTF-8 taken into code page 437, texts fitted into
-// their fields, and costs fitted into the four digits of the project's cost units.
+// Texts and amounts of imported plans: UTF-8 told from other bytes and taken into code
+// page 437, texts fitted into their fields, and costs fitted into the four digits of the project's
+// cost units.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "exchange/import_model.h"
 
 namespace {
@@ -15,39 +17,18 @@ namespace {
 constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
 
-/// Decodes one UTF-8 character at text[at]; false for a malformed or overlong sequence,
-/// which then counts as one byte.
-bool DecodeUtf8(std::string_view text, size_t& at, char32_t& ch) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  uint8_t lead = byte(at);
-  int extra = lead < 0x80           ? 0
-              : (lead >> 5) == 0x6  ? 1
-              : (lead >> 4) == 0xE  ? 2
-              : (lead >> 3) == 0x1E ? 3
-                                    : -1;
-  if (extra < 0 || at + static_cast<size_t>(extra) >= text.size()) {
-    ++at;
-    return false;
-  }
-  char32_t value = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
-  for (int i = 1; i <= extra; ++i) {
-    uint8_t next = byte(at + static_cast<size_t>(i));
-    if ((next >> 6) != 0x2) {
-      ++at;
+}  // namespace
+
+bool IsUtf8(std::string_view text) {
+  size_t at = 0;
+  char32_t ch = 0;
+  while (at < text.size()) {
+    if (!DecodeUtf8(text, at, ch)) {
       return false;
     }
-    value = (value << 6) | (next & 0x3F);
   }
-  static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  at += static_cast<size_t>(extra) + 1;
-  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return false;
-  }
-  ch = value;
   return true;
 }
-
-}  // namespace
 
 std::string Cp437FromUtf8(std::string_view utf8, bool& lossy) {
   std::string text;

@@ -19,33 +19,6 @@ constexpr int kWorkResource = 1;
 constexpr int kRatePerDay = 3;
 constexpr int kRatePerWeek = 4;
 
-/// Text for an element's content: UTF-8 with the five XML specials escaped.
-std::string XmlText(std::string_view cp437) {
-  std::string text;
-  for (char ch : Utf8FromCp437(cp437)) {
-    switch (ch) {
-      case '&':
-        text += "&amp;";
-        break;
-      case '<':
-        text += "&lt;";
-        break;
-      case '>':
-        text += "&gt;";
-        break;
-      case '"':
-        text += "&quot;";
-        break;
-      case '\'':
-        text += "&apos;";
-        break;
-      default:
-        text.push_back(ch);
-    }
-  }
-  return text;
-}
-
 /// One element on its own line: indentation, tag, content, closing tag.
 std::string Element(int depth, std::string_view tag, std::string_view content) {
   const std::string name(tag);

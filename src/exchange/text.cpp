@@ -1,10 +1,11 @@
-// What the exchange formats share: code page 437 to UTF-8, ISO 8601 dates, the span a job
-// occupies, CSV fields, the working days of a time unit, skill names and the percentage of
-// work done.
+// What the exchange formats share: code page 437 (and Windows-1252) to UTF-8, ISO 8601 dates, the
+// span a job occupies, CSV fields, the working days of a time unit, skill names and the percentage
+// of work done.
 #include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "reports/reports.h"
 #include "schedule/schedule.h"
 #include "exchange/exchange.h"
@@ -13,20 +14,27 @@ namespace {
 
 constexpr int kFirstCenturyYear = 77;  ///< two-digit years from here on are 19yy
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+/// The characters of Windows-1252 at 80h-9Fh (the rest are those of Latin-1); the five
+/// bytes it leaves undefined are the replacement character.
+// clang-format off
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80h
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,  // 88h
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90h
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,  // 98h
+};
+// clang-format on
 
 }  // namespace
+
+std::string Utf8FromWindows1252(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto byte = static_cast<uint8_t>(ch);
+    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte);
+  }
+  return out;
+}
 
 std::string Utf8FromCp437(std::string_view text) {
   std::string out;
@@ -34,6 +42,36 @@ std::string Utf8FromCp437(std::string_view text) {
     AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
   }
   return out;
+}
+
+std::string XmlTextOfUtf8(std::string_view utf8) {
+  std::string text;
+  for (char ch : utf8) {
+    switch (ch) {
+      case '&':
+        text += "&amp;";
+        break;
+      case '<':
+        text += "&lt;";
+        break;
+      case '>':
+        text += "&gt;";
+        break;
+      case '"':
+        text += "&quot;";
+        break;
+      case '\'':
+        text += "&apos;";
+        break;
+      default:
+        text.push_back(ch);
+    }
+  }
+  return text;
+}
+
+std::string XmlText(std::string_view cp437) {
+  return XmlTextOfUtf8(Utf8FromCp437(cp437));
 }
 
 int FullYear(const Date& date) {

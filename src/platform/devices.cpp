@@ -31,10 +31,23 @@ constexpr int kLookAgainMs = 100;
 
 constexpr const char* kDeviceNames[kDeviceCount] = {"LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:"};
 
-/// The table device names lead through; the system's devices until a test replaces it.
+/// The most the spooler's words on a refused job are read and kept.
+constexpr size_t kRefusalLength = 160;
+
+/// The state of the devices: the table device names lead through (the system's devices
+/// until a test replaces it) and the spooler's words on the last job it refused.
+struct DeviceState {
+  DeviceTable table = SystemDeviceTable();
+  std::string refusal;
+};
+
+DeviceState& Devices() {
+  static DeviceState state;
+  return state;
+}
+
 DeviceTable& ActiveTable() {
-  static DeviceTable table = SystemDeviceTable();
-  return table;
+  return Devices().table;
 }
 
 char UpperLetter(char c) {
@@ -117,9 +130,42 @@ bool SerialPortReady(int fd) {
          (modemLines & TIOCM_DSR) != 0;
 }
 
-/// Runs the spooler with the collected output on its standard input and its own output
-/// discarded; 0 when it ran and ended with status 0, else class 5.
-int RunSpooler(const std::vector<std::string>& command, int inputFd) {
+/// The spooler's words as one line of printable ASCII: each run of line ends, tabs and
+/// other control characters one blank, any other byte "?", blanks at the ends dropped.
+std::string RefusalLine(const char* text, size_t size) {
+  std::string line;
+  for (size_t i = 0; i < size && line.size() < kRefusalLength; ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch < ' ' || ch == 0x7F) {
+      if (!line.empty() && line.back() != ' ') {
+        line.push_back(' ');
+      }
+    } else {
+      line.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+    }
+  }
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
+/// What the spooler wrote on its standard error, kept in errorFd, as RefusalLine makes it.
+std::string ReadRefusal(int errorFd) {
+  char text[kRefusalLength * 2];
+  ssize_t size = 0;
+  if (lseek(errorFd, 0, SEEK_SET) == 0) {
+    do {
+      size = read(errorFd, text, sizeof text);
+    } while (size < 0 && errno == EINTR);
+  }
+  return size > 0 ? RefusalLine(text, static_cast<size_t>(size)) : std::string();
+}
+
+/// Runs the spooler with the collected output on its standard input, its standard output
+/// discarded and its standard error kept in errorFd (discarded too when it is -1); 0 when it ran
+/// and ended with status 0, else class 5.
+int RunSpooler(const std::vector<std::string>& command, int inputFd, int errorFd) {
   if (command.empty() || lseek(inputFd, 0, SEEK_SET) != 0) {
     return kDeviceOffLine;
   }
@@ -134,7 +180,11 @@ int RunSpooler(const std::vector<std::string>& command, int inputFd) {
   }
   posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (errorFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
   pid_t child = 0;
   int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -187,16 +237,42 @@ int WriteWithoutHanging(int fd, const uint8_t* buffer, size_t size) {
   return status;
 }
 
+/// Hands the collected output to the device's spooler, raw when the writer asks for it,
+/// and keeps the spooler's words when it does not take the job.
+int HandToSpooler(const DeviceHandle& device) {
+  const DeviceRoute& route = ActiveTable().routes[device.device];
+  std::vector<std::string> command = route.spooler;
+  if (device.raw) {
+    command.insert(command.end(), route.rawArguments.begin(), route.rawArguments.end());
+  }
+  Devices().refusal.clear();
+  const int errorFd = memfd_create("spooler-errors", MFD_CLOEXEC);
+  const int status = RunSpooler(command, device.fd, errorFd);
+  if (errorFd >= 0) {
+    if (status != kSuccess) {
+      Devices().refusal = ReadRefusal(errorFd);
+    }
+    close(errorFd);
+  }
+  return status;
+}
+
 }  // namespace
+
+std::string SpoolerRefusal() {
+  return Devices().refusal;
+}
 
 DeviceTable SystemDeviceTable() {
   DeviceTable table;
-  const std::vector<std::string> spooler = {"lp", "-s", "-o", "raw"};
+  const std::vector<std::string> spooler = {"lp", "-s"};
+  const std::vector<std::string> raw = {"-o", "raw"};
   for (int port = 0; port < 3; ++port) {
-    table.routes[port] = {"/dev/lp" + std::to_string(port), DeviceReadiness::printerPort, spooler};
+    table.routes[port] = {"/dev/lp" + std::to_string(port), DeviceReadiness::printerPort, spooler,
+                          raw};
   }
   for (int port = 0; port < 2; ++port) {
-    table.routes[3 + port] = {"/dev/ttyS" + std::to_string(port), DeviceReadiness::serialPort, {}};
+    table.routes[3 + port] = {"/dev/ttyS" + std::to_string(port), DeviceReadiness::serialPort, {}, {}};
   }
   return table;
 }
@@ -205,7 +281,7 @@ DeviceTable StandInDeviceTable(const std::string& hostDir) {
   DeviceTable table;
   for (int i = 0; i < kDeviceCount; ++i) {
     std::string name(kDeviceNames[i], 4);
-    table.routes[i] = {hostDir + "/" + name + ".OUT", DeviceReadiness::always, {}};
+    table.routes[i] = {hostDir + "/" + name + ".OUT", DeviceReadiness::always, {}, {}};
   }
   return table;
 }
@@ -295,7 +371,7 @@ int CloseDevice(DeviceHandle& device) {
   if (device.spooled) {
     off_t collected = lseek(device.fd, 0, SEEK_END);
     if (collected > 0) {
-      status = RunSpooler(ActiveTable().routes[device.device].spooler, device.fd);
+      status = HandToSpooler(device);
     }
   }
   FileHandle file{device.fd};

@@ -186,6 +186,21 @@ struct TemporaryFile {
 /// Closes and removes a temporary file that is not to be put in place.
 void DiscardTemporaryFile(TemporaryFile& temp);
 
+/// A previous version that a run ended by force (SIGKILL, a crash) left under its hidden
+/// second name while its file was replaced: the only copy of that version.
+struct LeftoverVersion {
+  std::string hostPath;  ///< the hidden name
+  std::string fileName;  ///< the name of the file it was the previous version of, on disk
+};
+/// Looks through the directory a DOS name stands for ("B:", "C:\PLANS") for the hidden
+/// temporary files of runs that are no longer running: a file that was being written,
+/// and a previous version's second name while another name holds it, are removed; a
+/// previous version that is the only copy of itself is returned, for the caller to name.
+[[nodiscard]] std::vector<LeftoverVersion> SweepLeftovers(std::string_view dosDirectory);
+/// Gives the leftover version a DOS name that no file has, as NameTemporaryFile does; 0
+/// or the failure class (11 when the name is taken).
+[[nodiscard]] int AdoptLeftover(const LeftoverVersion& leftover, std::string_view dosName);
+
 /// Takes the start directory as this run's own: an advisory lock is held on it until the
 /// process ends, so that another run in the same directory can tell that it is in use.
 /// False when another process holds the lock; holder is then that process (0 when it
@@ -336,8 +351,12 @@ struct DeviceRoute {
   std::string hostPath;  ///< the device file
   DeviceReadiness readiness = DeviceReadiness::always;
   /// When the device file is absent: the program and arguments that take the collected
-  /// output on their standard input as the output closes; empty for none.
+  /// output on their standard input as the output closes, as a text job the spooler
+  /// converts for the printer; empty for none.
   std::vector<std::string> spooler;
+  /// The arguments added to the spooler's for output that holds codes for the printer
+  /// itself, which the spooler passes on unchanged.
+  std::vector<std::string> rawArguments;
 };
 
 constexpr int kDeviceCount = 5;
@@ -347,8 +366,9 @@ struct DeviceTable {
   DeviceRoute routes[kDeviceCount];
 };
 
-/// The machine's devices: /dev/lp0 to /dev/lp2 with the print spooler ("lp -s -o raw")
-/// behind them, and /dev/ttyS0 and /dev/ttyS1.
+/// The machine's devices: /dev/lp0 to /dev/lp2 with the print spooler behind them ("lp -s",
+/// raw with "-o raw"; lp finds the printer that LPDEST or PRINTER names, else the default),
+/// and /dev/ttyS0 and /dev/ttyS1.
 DeviceTable SystemDeviceTable();
 /// Every device a file of the directory (LPT1.OUT and so on), always ready, no spooler.
 DeviceTable StandInDeviceTable(const std::string& hostDir);
@@ -360,6 +380,9 @@ struct DeviceHandle {
   int fd = -1;      ///< the device file, or the collected output of a spooled device
   int device = -1;  ///< index into the device table
   bool spooled = false;
+  /// Set by the writer before CloseDevice: the spooled output holds codes for the printer
+  /// itself and goes to the spooler raw.
+  bool raw = false;
 };
 
 /// The index of a device name in the device table ("LPT2:" gives 1, "COM1:" 3, either
@@ -382,3 +405,7 @@ bool DeviceReady(const DeviceHandle& device);
 /// ends with a status other than 0 gives class 5, and so does a request to end the
 /// program while it runs (it is left to finish). 0 or the failure class.
 [[nodiscard]] int CloseDevice(DeviceHandle& device);
+/// What the spooler said on its standard error about the last spooled job it did not take
+/// (why it refused it), as printable ASCII on one line of at most 160 characters; empty
+/// when the last spooled job was taken or it said nothing.
+std::string SpoolerRefusal();

@@ -144,6 +144,8 @@ bool OpenDeviceChannel(std::string_view name) {
     reportOutput.abortRequested = true;
     return false;
   }
+  // Codes of a setup string are for the printer itself: the spooler must pass them on.
+  channel.device.raw = project.printerSetup.setupCount > 0;
   return true;
 }
 
@@ -205,8 +207,10 @@ void CloseOutputChannel() {
   } else if (reportOutput.outputError == 0 && closed != 0) {
     if (channel.toDevice) {
       // A device that does not take what was sent (a spooler that refuses the job) is a
-      // printer that was not ready: the user must not think the report was printed.
+      // printer that was not ready: the user must not think the report was printed, and
+      // sees why the spooler refused it.
       toolkit.errorText.Set("E9-Printer not ready");
+      toolkit.errorDetail.Set(SpoolerRefusal());
     } else {
       reportOutput.outputError = static_cast<int16_t>(FileErrorNumber(closed));
     }

@@ -50,6 +50,12 @@ bool DeviceOpen() {
   return out.outputOpen && out.channel.toDevice;
 }
 
+/// Whether the output goes to the spooler as text it converts for the printer: a page
+/// break then is a form feed, so that pages break where the report's do on any paper.
+bool SpooledText() {
+  return DeviceOpen() && out.channel.device.spooled && !out.channel.device.raw;
+}
+
 void WriteSetupString() {
   const PrinterSetup& setup = Setup();
   std::string codes;
@@ -216,7 +222,7 @@ void PageBottom() {
 void EjectPage() {
   if (out.outputOpen) {
     if (out.lineOnPage != 1) {
-      if (Setup().useFormFeeds) {
+      if (Setup().useFormFeeds || SpooledText()) {
         OutputText("\f");
       } else {
         for (int line = out.lineOnPage; line <= Setup().pageLength; ++line) {

@@ -239,7 +239,8 @@ void NewPage();
 void PageTop();
 /// Blank lines to the end of the body, the footer and the bottom margin.
 void PageBottom();
-/// Finishes the sheet with a form feed or blank lines; with single sheets on a device
+/// Finishes the sheet with a form feed or blank lines (always a form feed on a text job for
+/// the spooler, whatever the setup says); with single sheets on a device
 /// pauses for the next sheet.
 void EjectPage();
 /// The last call of every report.

@@ -284,8 +284,17 @@ void ShowPendingError(int row) {
   FlushKeys();
   ShowText(toolkit.errorText.View(), 0, row, 79, roleError);
   ShowText("Press any key to continue", 53, row, 25, roleError);
+  const int detailRow = row < kScreenRows - 1 ? row + 1 : row - 1;
+  const bool detailed = !toolkit.errorDetail.Empty();
+  if (detailed) {
+    ShowText(toolkit.errorDetail.View(), 0, detailRow, 79, roleError);
+  }
   WaitKey();
+  if (detailed) {
+    ClearToLineEnd(0, detailRow);
+  }
   toolkit.errorText.Clear();
+  toolkit.errorDetail.Clear();
 }
 
 void SetColorMode(bool on) {

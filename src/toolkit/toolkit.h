@@ -242,6 +242,7 @@ struct ToolkitState {
   BoundedString<60> helpText;             ///< help line; filled in by Ask when empty
   BoundedString<40> helpNote;             ///< note right-aligned to end in column 77
   BoundedString<40> errorText;            ///< pending error, shown once by the next input
+  BoundedString<80> errorDetail;          ///< another program's words on it, shown below it
   BoundedString<60> statusText;           ///< fourth line of the prompt area
   BoundedString<80> textAnswer;           ///< answer of a text prompt; scratch string
   int16_t numberAnswer = 0;               ///< answer of a number prompt
@@ -325,7 +326,8 @@ int32_t RoundedTenths(int32_t tenths);
 bool ColorCapable();
 /// Attribute of the cell under the cursor.
 uint8_t ReadCellAttribute();
-/// Shows a pending errorText on the row with a beep until a key is pressed, then clears it.
+/// Shows a pending errorText on the row with a beep until a key is pressed, then clears it;
+/// an errorDetail with it stands on the row below (above on the last row) until then.
 void ShowPendingError(int row);
 /// Makes the colour (on) or monochrome attributes active.
 void SetColorMode(bool on);

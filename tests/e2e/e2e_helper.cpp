@@ -2,6 +2,9 @@
 //   e2e_helper project NAME COUNT   writes a computed project of COUNT jobs (chains of
 //                                   prerequisites, lengths that vary from job to job) as
 //                                   the file NAME in the current directory;
+//   e2e_helper plan NAME COUNT      the same project made into a plan to draw: work
+//                                   done, milestones, manpower, costs, slack and a
+//                                   week off;
 //   e2e_helper reversed NAME COUNT  writes a project of one chain of COUNT jobs stored
 //                                   last job first: each job needs the one stored after
 //                                   it, so every job but the last stands before its
@@ -46,6 +49,33 @@ void AddChartJobs(int count) {
       AddJob(number, length, {static_cast<int16_t>(n - 1), static_cast<int16_t>(n - 2)});
     } else {
       AddJob(number, length, {static_cast<int16_t>(n - 1)});
+    }
+  }
+}
+
+/// The chart's jobs made into a plan to draw: every third job done in part, every seventh
+/// a milestone of length 0, every job with manpower of a carpenter and a direct cost, a
+/// short job at the head of each chain so that the others have slack, and a week off
+/// (the holidays are those of a new project).
+void AddPlanJobs(int count) {
+  AddChartJobs(count);
+  project.header.skills[1].title.Set("Carpenter");
+  project.header.skills[1].salary = 90;
+  InsertDate(project.header.nonworkingWeeks, project.header.nonworkingWeekCount,
+             Date{7, 29, 85, 0});
+  for (int n = 1; n <= count; ++n) {
+    JobRecord& job = JobAt(static_cast<int16_t>(n));
+    job.name.Set("Task " + std::to_string(n) + (n % 2 == 0 ? " frame" : " roof"));
+    job.manpower[0] = static_cast<int16_t>(5 + n % 4 * 5);
+    job.directCost = static_cast<int16_t>(n % 3);
+    if (n % 7 == 0) {
+      job.length = 0;
+      job.milestoneAtEnd = true;
+    } else if (n % 5 == 1) {
+      job.length = 1;
+      job.milestoneAtStart = n % 2 == 1;
+    } else if (n % 3 == 0) {
+      job.workDone = static_cast<int16_t>(job.length / 2);
     }
   }
 }
@@ -272,7 +302,8 @@ int PrintLook(const char* path, int col, int row) {
 
 int Usage() {
   std::fputs(
-      "usage: e2e_helper project NAME COUNT | e2e_helper reversed NAME COUNT |\n"
+      "usage: e2e_helper project NAME COUNT | e2e_helper plan NAME COUNT |\n"
+      "       e2e_helper reversed NAME COUNT |\n"
       "       e2e_helper cells BEFORE AFTER | e2e_helper look SCREEN COL ROW\n",
       stderr);
   return 2;
@@ -282,13 +313,16 @@ int Usage() {
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
-  if ((command == "project" || command == "reversed") && argc == 4) {
+  if ((command == "project" || command == "plan" || command == "reversed") && argc == 4) {
     int count = std::atoi(argv[3]);
     if (count < 1 || count > kMaxJobCount) {
       return Usage();
     }
     if (command == "project") {
       return WriteTestProject(argv[2], "Chart", AddChartJobs, count, true);
+    }
+    if (command == "plan") {
+      return WriteTestProject(argv[2], "Harbour shed", AddPlanJobs, count, true);
     }
     return WriteTestProject(argv[2], "Reversed", AddReversedChain, count, false);
   }

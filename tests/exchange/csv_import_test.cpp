@@ -1,6 +1,8 @@
 // CSV job tables read back: what the CSV export writes comes back job for job, the
-// columns found by their header names in any order; unknown columns are noted, and
-// malformed tables are refused with their place, leaving a new project.
+// columns found by their header names in any order; tables as spreadsheets save them
+// (other separators, decimal commas, encodings, date forms, header spellings) come in as
+// the program's own; unknown columns are refused unless ignored, and malformed tables are
+// refused with their place, leaving a new project.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "exchange_test.h"
 #include "generated_projects.h"
+#include "imported_table.h"
 
 namespace {
 
@@ -21,10 +24,18 @@ class CsvImportTest : public ExchangeTest {
     project.header.manUnitName.Set(weeks ? "Man-Week" : "Man-Day");
   }
 
-  bool Import(const std::string& table, bool weeks = false) {
+  bool Import(const std::string& table, bool weeks = false, bool ignoreUnknown = false) {
     ImportOptions options;
     options.weeks = weeks;
+    options.ignoreUnknown = ignoreUnknown;
     return ImportCsv(table, options, result);
+  }
+
+  /// How many notes hold the text.
+  size_t NotesWith(const std::string& text) const {
+    return static_cast<size_t>(std::count_if(
+        result.notes.begin(), result.notes.end(),
+        [&](const ImportNote& note) { return NoteLine(note).find(text) != std::string::npos; }));
   }
 
   /// The table in the form written before the Start and Finish columns: without them.
@@ -45,17 +56,6 @@ class CsvImportTest : public ExchangeTest {
 
   ImportResult result;
 };
-
-/// Every field of a job that the table carries, and the computed schedule.
-std::vector<int> CarriedFields(const JobRecord& job) {
-  std::vector<int> fields = {
-      job.number,     job.length,        job.earliestStart,    job.scheduledStart, job.deadline,
-      job.workDone,   job.completed,     job.milestoneAtStart, job.milestoneAtEnd, job.directCost,
-      job.earlyStart, job.earlyFinish,   job.lateStart,        job.lateFinish,     job.totalSlack,
-      job.freeSlack,  job.successorCount};
-  fields.insert(fields.end(), std::begin(job.prereqs), std::end(job.prereqs));
-  return fields;
-}
 
 /// A job's manpower by the skill's title: the table keeps only the skills in use, so they
 /// may come back at other places.
@@ -104,13 +104,22 @@ TEST_F(CsvImportTest, ExportedTablesComeBackJobForJob) {
   }
 }
 
-TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
+TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesIgnoredWhenAsked) {
   const std::string table =
       "Length,Remarks,Name,Number,Prerequisites,Manpower Mason,Earliest start,Colour,Early "
       "start\r\n"
       "3,first,\"Dig, \"\"deep\"\"\",7,,2.5,,red,1985-06-17\r\n"
       "2,,Caf\xC3\xA9,4,7,0.5,1985-06-24,,1985-06-24\r\n";
-  ASSERT_TRUE(Import(table)) << result.error;
+  EXPECT_FALSE(Import(table));
+  EXPECT_TRUE(result.unknownColumn);
+  EXPECT_EQ(result.error.rfind("line 1: column \"Remarks\", column \"Colour\" unknown; the "
+                               "columns known are Number, Name, Length, ",
+                               0),
+            0u)
+      << result.error;
+  EXPECT_NE(result.error.find("Manpower TITLE, Manpower N (skill N) and a skill's title alone"),
+            std::string::npos);
+  ASSERT_TRUE(Import(table, false, true)) << result.error;
   ASSERT_EQ(JobsInOrder(JobOrder::list), (std::vector<int16_t>{7, 4}));
   EXPECT_EQ(JobAt(7).name.Str(), "Dig, \"deep\"");
   EXPECT_EQ(JobAt(4).name.Str(), "Caf\x82");
@@ -119,11 +128,94 @@ TEST_F(CsvImportTest, ColumnsAreFoundByNameAndUnknownOnesNoted) {
   EXPECT_EQ(JobAt(7).manpower[0], 25);
   EXPECT_EQ(project.header.skills[1].title.Str(), "Mason");
   EXPECT_EQ(project.header.startDate, (Date{6, 17, 85, 0}));
-  EXPECT_EQ(std::count_if(result.notes.begin(), result.notes.end(),
-                          [](const ImportNote& note) {
-                            return NoteLine(note).find("unknown") != std::string::npos;
-                          }),
-            2);
+  EXPECT_EQ(NotesWith("unknown; ignored"), 2u);
+}
+
+TEST_F(CsvImportTest, TablesAsSpreadsheetsSaveThemComeInAsTheProgramsOwn) {
+  const std::string own =
+      "Number,Name,Length,Prerequisites,Earliest start,Deadline,Manpower Mason,Manpower "
+      "Carpenter\r\n"
+      "1,Caf\xC3\xA9,3,,1985-06-17,,2.5,0.0\r\n"
+      "2,Wall,2,1,1985-06-24,1985-07-15,0.5,1.5\r\n"
+      "3,Roof,4,1 2,,,0.0,3.0\r\n";
+  const struct {
+    const char* what;
+    std::string table;
+    const char* note;  // the note the dialect gives, "" for none
+  } cases[] = {
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + own, ""},
+      {"semicolons, decimal commas, LF, prerequisites with a comma",
+       "Number;Name;Length;Prerequisites;Earliest start;Deadline;Manpower Mason;Manpower "
+       "Carpenter\n"
+       "1;Caf\xC3\xA9;3;;1985-06-17;;2,5;0\n"
+       "2;Wall;2;1;1985-06-24;1985-07-15;0,5;1,5\n"
+       "3;Roof;4;1,2;;;0;3\n",
+       ""},
+      {"tabs, Windows-1252, day.month.year, a blank row",
+       "Number\tName\tLength\tPrerequisites\tEarliest start\tDeadline\tManpower "
+       "Mason\tManpower Carpenter\r\n"
+       "1\tCaf\xE9\t3\t\t17.06.1985\t\t2,5\t0\r\n"
+       "2\tWall\t2\t1\t24.6.1985\t15.07.1985\t0.5\t1,5\r\n"
+       "3\tRoof\t4\t1;2\t\t\t0\t3\r\n"
+       "\t\t\t\t\t\t\t\r\n",
+       "dates read as day.month.year"},
+      {"names in any case with blanks, a skill by its title alone, ISO dates with slashes",
+       " number ,NAME,Length , prerequisites,EARLIEST START,deadline,manpower Mason, Carpenter\n"
+       "1,Caf\xC3\xA9, 3 ,,1985/06/17,,2.5,0\n"
+       "2,Wall,2,1,1985/06/24,1985/07/15,0.5,1.5\n"
+       "3,Roof,4,\"1, 2\",,,0,3\n",
+       "column \"Carpenter\": holds manpower levels; taken as the skill of that title"},
+      {"month/day/year with two-digit years",
+       "Number,Name,Length,Prerequisites,Earliest start,Deadline,Manpower Mason,Manpower "
+       "Carpenter\n"
+       "1,Caf\xC3\xA9,3,,6/17/85,,2.5,0\n"
+       "2,Wall,2,1,6/24/1985,7/15/1985,0.5,1.5\n"
+       "3,Roof,4,1 2,,,0,3\n",
+       "dates read as month/day/year"},
+      {"day/month/year",
+       "Number,Name,Length,Prerequisites,Earliest start,Deadline,Manpower Mason,Manpower "
+       "Carpenter\n"
+       "1,Caf\xC3\xA9,3,,17/06/1985,,2.5,0\n"
+       "2,Wall,2,1,24/06/1985,15/07/1985,0.5,1.5\n"
+       "3,Roof,4,1 2,,,0,3\n",
+       "dates read as day/month/year"},
+  };
+  ASSERT_TRUE(Import(own)) << result.error;
+  const std::vector<std::string> expected = ImportedTable();
+  EXPECT_EQ(JobAt(3).manpower[1], 30);
+  EXPECT_EQ(project.header.skills[2].title.Str(), "Carpenter");
+  for (const auto& c : cases) {
+    StartTestProject();
+    ASSERT_TRUE(Import(c.table)) << c.what << ": " << result.error;
+    EXPECT_EQ(ImportedTable(), expected) << c.what;
+    if (*c.note != '\0') {
+      EXPECT_EQ(NotesWith(c.note), 1u) << c.what;
+    }
+  }
+}
+
+TEST_F(CsvImportTest, TheNotesSayHowTheTableWasRead) {
+  ASSERT_TRUE(Import("Number,Name,Length,Earliest start\n1,Caf\xE9 \x96 \x81,2,03/04/1985\n"))
+      << result.error;
+  EXPECT_EQ(JobAt(1).name.Str(), "Caf\x82 - ?");  // the undefined byte 81h as "?"
+  EXPECT_EQ(JobAt(1).earliestStart, 0);
+  EXPECT_EQ(project.header.startDate, (Date{3, 4, 85, 0}));
+  EXPECT_EQ(NotesWith("table: not UTF-8; read as Windows-1252"), 1u);
+  EXPECT_EQ(NotesWith("table: dates read as month/day/year (each would read as day/month/year "
+                      "as well)"),
+            1u);
+  // Numbered skills keep their numbers; titled ones take the first skills left.
+  ASSERT_TRUE(
+      Import("Number,Name,Length,Manpower Mason,Manpower 1,Manpower Skill # 3\n"
+             "1,A,2,1.5,2,3\n"))
+      << result.error;
+  EXPECT_EQ(JobAt(1).manpower[0], 20);
+  EXPECT_EQ(JobAt(1).manpower[1], 15);
+  EXPECT_EQ(JobAt(1).manpower[2], 30);
+  EXPECT_EQ(project.header.skills[2].title.Str(), "Mason");
+  EXPECT_EQ(project.header.skills[1].title.Str(), "");  // "Manpower 1": untitled
+  EXPECT_EQ(project.header.skills[3].title.Str(), "Skill # 3");
+  EXPECT_EQ(result.notes.size(), 1u);  // the calendar taken
 }
 
 TEST_F(CsvImportTest, MalformedTablesAreRefusedWithTheirPlace) {
@@ -142,6 +234,12 @@ TEST_F(CsvImportTest, MalformedTablesAreRefusedWithTheirPlace) {
       {header + "0,A,3,,\r\n", "line 2, Number: not a job number"},
       {header + "1,A,3,,\r\n1,B,3,,\r\n", "line 3, Number: job 1 a second time"},
       {header + "1,A,3,9,\r\n", "line 2, Prerequisites: \"9\" is no job of the table"},
+      {header + "1,A,3,,13/06/1985\r\n2,B,3,,06/13/1985\r\n",
+       "line 3: a date month/day/year, where line 2 has one day/month/year"},
+      {header + "1,A,3,,1985-6-17x\r\n", "line 2, Earliest start: not a date"},
+      {"Number,Name,Length,Manpower 2,Manpower Skill 2\r\n1,A,3,1,1\r\n",
+       "line 1: the manpower of skill 2 twice"},
+      {"Number,Name,LENGTH,length\r\n1,A,3,3\r\n", "line 1: the column \"Length\" twice"},
       {header + "1,A,3,,2070-01-01\r\n", "line 2, Earliest start: not a date"},
       {header + "1,A,3,,1985-06-17\r\n2,B,3,,2065-12-01\r\n",
        "line 3, Earliest start: 2065-12-01 is out of range"},
@@ -159,6 +257,39 @@ TEST_F(CsvImportTest, MalformedTablesAreRefusedWithTheirPlace) {
   }
   EXPECT_FALSE(Import(many));
   EXPECT_EQ(result.error.rfind("E22-No more room in memory", 0), 0u) << result.error;
+}
+
+// A table's cost is bounded as its rows are read: the fields of a row, the length of a row
+// and the rows past the header and the 300 jobs.
+TEST_F(CsvImportTest, TablesBeyondTheBoundsAreRefusedWhereTheyAreRead) {
+  std::string columns = "Number,Name,Length";
+  for (int i = 0; i < 1021; ++i) {
+    columns += ",x" + std::to_string(i);
+  }
+  std::string jobs;
+  for (int n = 1; n <= 400; ++n) {
+    jobs += std::to_string(n) + ",J,1\n";
+  }
+  struct Case {
+    std::string table;
+    std::string error;  ///< empty: imported
+  };
+  const Case cases[] = {
+      {columns + "\n1,A,2" + std::string(1021, ',') + "\n", ""},
+      {columns + ",one too many\n1,A,2\n", "line 1: more than 1024 fields"},
+      {"Number,Name,Length\n1,\"" + std::string(65520, 'n') + "\",2\n", ""},
+      {"Number,Name,Length\n1,\"" + std::string(65536, 'n') + "\",2\n",
+       "line 2: a row longer than 65536 characters"},
+      {"Number,Name,Length\n" + jobs,
+       "E22-No more room in memory: more than 300 jobs, at line 302"},
+  };
+  for (const Case& c : cases) {
+    StartTestProject();
+    ImportOptions options;
+    options.ignoreUnknown = true;
+    EXPECT_EQ(ImportCsv(c.table, options, result), c.error.empty()) << result.error;
+    EXPECT_EQ(result.error, c.error);
+  }
 }
 
 TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {

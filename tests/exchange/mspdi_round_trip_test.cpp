@@ -103,25 +103,8 @@ class MspdiRoundTripTest : public ExchangeTest {
 };
 
 TEST_F(MspdiRoundTripTest, GeneratedProjectsOfEveryKindComeBack) {
-  const Generated kinds[] = {
-      {"Days", {false, true, true, true, true, true, false}, 0, 0, 25, 3},
-      {"Days", {false, true, false, true, false, true, false}, 12, 4, 40, 7},
-      {"Days", {true, true, true, true, true, true, true}, 24, 0, 30, 5},
-      {"Weeks", {false, true, true, true, true, true, false}, 6, 5, 30, 11},
-      {"Weeks", {false, false, true, false, true, false, true}, 0, 24, 20, 13},
-  };
-  for (const Generated& g : kinds) {
-    StartTestProject();
-    project.header.startDate = Date{6, 17, 85, 0};
-    project.header.title.Set("Harbour \"North\"");
-    project.header.leader.Set("Ann & Bob");
-    Generate(g);
-    // A calendar list holds a date once; the generator may insert one twice.
-    ProjectHeader& header = project.header;
-    header.holidayCount = static_cast<int16_t>(
-        std::unique(header.holidays + 1, header.holidays + 1 + header.holidayCount) -
-        header.holidays - 1);
-    EnterReportOptions();
+  for (const Generated& g : kGeneratedKinds) {
+    GenerateKind(g);
     RoundTrip(std::string(g.timeScale) + " seed " + std::to_string(g.seed));
   }
 }

@@ -16,9 +16,9 @@ class DevicesTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return platform.startDir + "/" + name; }
 
   void Route(int device, const std::string& path, DeviceReadiness readiness,
-             std::vector<std::string> spooler = {}) {
+             std::vector<std::string> spooler = {}, std::vector<std::string> raw = {}) {
     DeviceTable table = StandInDeviceTable(platform.startDir);
-    table.routes[device] = {path, readiness, std::move(spooler)};
+    table.routes[device] = {path, readiness, std::move(spooler), std::move(raw)};
     SetDeviceTable(table);
   }
 
@@ -120,6 +120,40 @@ TEST_F(DevicesTest, TheSpoolerGetsTheCollectedOutputWhenTheDeviceCloses) {
     EXPECT_EQ(CloseDevice(device), c.closed) << c.spooler[0];
   }
   EXPECT_EQ(Contents(spooled), "page\f");
+}
+
+// A raw job is the spooler's command with the route's raw arguments after it; a text job
+// the command alone. What the spooler says on its standard error about a job it refuses
+// is kept as one line of printable ASCII, and forgotten with the next job it takes.
+TEST_F(DevicesTest, TheSpoolerIsToldARawJobAndItsRefusalIsKept) {
+  const std::string words = Path("words");
+  const std::string script = "echo \"$*\" >" + words +
+                             "; cat >/dev/null; [ \"$1\" = refuse ] || exit 0;"
+                             " printf 'lp: Error -\\tno\\n\\303\\251 queue  \\n' >&2; exit 1";
+  struct Case {
+    bool raw;
+    const char* first;
+    const char* arguments;
+    int closed;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {false, "take", "take", 0, ""},
+      {true, "take", "take -o raw", 0, ""},
+      {true, "refuse", "refuse -o raw", 5, "lp: Error - no ?? queue"},
+      {false, "take", "take", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Route(0, Path("absent"), DeviceReadiness::printerPort, {"sh", "-c", script, "sh", c.first},
+          {"-o", "raw"});
+    DeviceHandle device;
+    ASSERT_EQ(OpenDevice("LPT1:", device), 0);
+    device.raw = c.raw;
+    EXPECT_EQ(WriteDevice(device, reinterpret_cast<const uint8_t*>("page\f"), 5), 0);
+    EXPECT_EQ(CloseDevice(device), c.closed) << c.arguments;
+    EXPECT_EQ(Contents(words), std::string(c.arguments) + "\n");
+    EXPECT_EQ(SpoolerRefusal(), c.refusal) << c.arguments;
+  }
 }
 
 }  // namespace

@@ -92,10 +92,12 @@ class RunReportsTest : public ReportsTest {
     }
   }
 
-  /// Makes LPT1: a printer whose device file is missing, with the spooler given.
-  void UseSpooledPrinter(std::vector<std::string> spooler) {
+  /// Makes LPT1: a printer whose device file is missing, with the spooler given and the
+  /// arguments it takes for a raw job.
+  void UseSpooledPrinter(std::vector<std::string> spooler, std::vector<std::string> raw = {}) {
     DeviceTable table = StandInDeviceTable(screen.startDir);
-    table.routes[0] = {StartPath("no-lp0"), DeviceReadiness::printerPort, std::move(spooler)};
+    table.routes[0] = {StartPath("no-lp0"), DeviceReadiness::printerPort, std::move(spooler),
+                       std::move(raw)};
     SetDeviceTable(table);
   }
 
@@ -244,21 +246,46 @@ TEST_F(RunReportsTest, APrinterThatIsNotThereIsNotReady) {
   EXPECT_EQ(LowTones(), 0);  // no alignment question
 }
 
+// The spooler gets a text job whose pages end in form feeds, whatever the setup says, so
+// that it breaks them where the report does on its own paper; with a setup string the
+// job is raw and holds the bytes a printer's device file would get.
 TEST_F(RunReportsTest, WithoutTheDeviceFileTheSpoolerTakesTheOutput) {
-  const std::string table = AsTextFile(kindTable);
+  const std::string padded = AsTextFile(kindAll);
+  project.printerSetup.useFormFeeds = true;
+  const std::string fed = AsTextFile(kindAll);
+  project.printerSetup.useFormFeeds = false;
+  ASSERT_NE(fed, padded);
   const std::string spooled = StartPath("spooled");
-  UseSpooledPrinter({"tee", spooled});
-  Keys("n ");
-  RunReports(kindTable);
-  EXPECT_EQ(FileText(spooled), table);
+  const std::string script = "echo \"$*\" >" + StartPath("arguments") + "; cat >" + spooled;
+  UseSpooledPrinter({"sh", "-c", script, "lp", "-s"}, {"-o", "raw"});
+  Keys(" ");
+  RunReports(kindAll);
+  EXPECT_EQ(FileText(spooled), fed);
+  EXPECT_EQ(FileText(StartPath("arguments")), "-s\n");
   EXPECT_TRUE(toolkit.errorText.Empty());
+
+  UseSetupCodes({27, 69});
+  Keys(" ");
+  RunReports(kindAll);
+  const std::string raw = FileText(spooled);
+  EXPECT_EQ(FileText(StartPath("arguments")), "-s -o raw\n");
+  SetDeviceTable(StandInDeviceTable(screen.startDir));
+  Keys(" ");
+  RunReports(kindAll);
+  EXPECT_EQ(raw, FileText(DevicePath(0)));
+  EXPECT_EQ(raw,
+            "\x1b"
+            "E" +
+                padded);
 }
 
-TEST_F(RunReportsTest, ASpoolerThatRefusesTheJobIsReported) {
-  UseSpooledPrinter({"false"});
+TEST_F(RunReportsTest, ASpoolerThatRefusesTheJobIsReportedWithItsReason) {
+  UseSpooledPrinter(
+      {"sh", "-c", "cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1"});
   Keys("n ");
   RunReports(kindTable);
   EXPECT_EQ(toolkit.errorText, "E9-Printer not ready");
+  EXPECT_EQ(toolkit.errorDetail, "lp: Error - No default destination.");
 }
 
 TEST_F(RunReportsTest, NothingIsSpooledWhenNothingWasPrinted) {
