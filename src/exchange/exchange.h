@@ -50,7 +50,7 @@ bool SkillIsUsed(int skill);
 int PercentComplete(const JobRecord& job);
 /// The last working day of the time unit before the given one, where work that ends with
 /// that unit ends; the project's first working day for unit 0 and before.
-Date LastWorkingDayBefore(int timeUnit);
+Date WorkEndDay(int timeUnit);
 /// The time units and dates a job really occupies, as every export and picture of the
 /// schedule shows them: from its work start (WorkStart: the later of its early start and
 /// its fixed or levelled start) over its length. The finish is the last working day of the

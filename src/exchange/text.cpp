@@ -88,7 +88,7 @@ std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
 }
 
-Date LastWorkingDayBefore(int timeUnit) {
+Date WorkEndDay(int timeUnit) {
   const int lastDay = timeUnit * WorkingDaysPerUnit() - 1;
   bool skipped = false;
   const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
@@ -105,7 +105,7 @@ JobSpan OccupiedSpan(const JobRecord& job) {
     return span;
   }
   span.finishUnit = span.startUnit + job.length - 1;
-  span.finish = IsoDate(LastWorkingDayBefore(span.finishUnit + 1));
+  span.finish = IsoDate(WorkEndDay(span.finishUnit + 1));
   return span;
 }
 
