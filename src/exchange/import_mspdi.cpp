@@ -350,6 +350,23 @@ struct Reader {
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
   int planEnd = 0;                                        ///< the day the last task finishes
+  /// This program's own extended attributes (exchange.h) of each task, by the task's UID
+  /// and the attribute's alias: the ExtendedAttribute element, which holds the Value.
+  std::map<long, std::map<std::string, xmlNode*>> own;
+  /// The document defines those attributes: it is this program's export, whose "must start
+  /// on" is a fixed start and whose status date is the slip date. In a document of another
+  /// tool they are a start the tool computed and the date it was written.
+  bool ownDocument = false;
+
+  /// The own attribute of the task; nullptr when it has none.
+  xmlNode* Own(long uid, const char* alias) const {
+    const auto task = own.find(uid);
+    if (task == own.end()) {
+      return nullptr;
+    }
+    const auto value = task->second.find(alias);
+    return value == task->second.end() ? nullptr : value->second;
+  }
 
   void Note(const std::string& subject, const std::string& kind, const std::string& text) {
     AddNote(result, subject, kind, text);
@@ -613,6 +630,59 @@ bool TakeStart(Reader& reader, xmlNode* root) {
   return true;
 }
 
+/// The extended attributes this program writes, where the document defines them by their
+/// aliases: each task's values by its UID. Other attributes are left out unnoted.
+bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
+  std::map<std::string, std::string> aliases;  // FieldID to alias
+  for (xmlNode* definition : Children(Child(root, "ExtendedAttributes"), "ExtendedAttribute")) {
+    const std::string alias = RawText(Child(definition, "Alias"));
+    for (const OwnMspdiAttribute& attribute :
+         {kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath}) {
+      if (alias == attribute.alias) {
+        aliases[Text(Child(definition, "FieldID"))] = alias;
+      }
+    }
+  }
+  reader.ownDocument = !aliases.empty();
+  if (aliases.empty()) {
+    return true;
+  }
+  for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
+    long uid = 0;
+    if (!ReadInteger(node, "UID", uid, reader.failure)) {
+      return false;
+    }
+    for (xmlNode* value : Children(node, "ExtendedAttribute")) {
+      const auto found = aliases.find(Text(Child(value, "FieldID")));
+      if (found != aliases.end()) {
+        reader.own[uid][found->second] = value;
+      }
+    }
+  }
+  return true;
+}
+
+/// The project values of this program's export without an element of their own in the
+/// format: the slip date as the status date, and the critical path switch from the project
+/// summary task.
+bool TakeSlipAndCriticalPath(Reader& reader, xmlNode* root) {
+  if (!reader.ownDocument) {
+    return true;
+  }
+  bool hasStatus = false;
+  bool outOfRange = false;
+  Moment status;
+  if (!ReadMoment(root, "StatusDate", hasStatus, status, reader.failure, &outOfRange)) {
+    return false;
+  }
+  const int unit = hasStatus ? StartUnit(reader, status) : 0;
+  project.header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
+  xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
+  project.header.findCriticalPath =
+      criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
+  return true;
+}
+
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
   std::string title = RawText(Child(root, "Title"));
@@ -671,7 +741,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   }
   TakeDaysOff(reader, off);
   buildCalendarTables(reader.tables);
-  return true;
+  return TakeSlipAndCriticalPath(reader, root);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1019,6 +1089,11 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
     case kConstraintMustStartOn:
+      if (reader.ownDocument) {
+        // The fixed start of a job of this program's export.
+        return TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date),
+                             job.scheduledStart);
+      }
       reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
                   "\"must start on\" taken as \"start no earlier than\"");
       [[fallthrough]];
@@ -1079,6 +1154,24 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
   return true;
 }
 
+/// A milestone marks the end of its task, or what this program's own attribute says; the
+/// earliest start of a task with a fixed start is in an own attribute too.
+bool TakeMilestoneAndEarliestStart(Reader& reader, const Task& task, const std::string& label,
+                                   JobRecord& job) {
+  xmlNode* marksNode = reader.Own(task.uid, kMspdiMilestoneMarks.alias);
+  const std::string marks = marksNode ? Text(Child(marksNode, "Value")) : "end";
+  job.milestoneAtEnd = task.milestone && marks != "start";
+  job.milestoneAtStart = task.milestone && (marks == "start" || marks == "both");
+  bool hasEarliest = false;
+  Moment earliest;
+  xmlNode* earliestNode = reader.Own(task.uid, kMspdiEarliestStart.alias);
+  if (!earliestNode || !ReadMoment(earliestNode, "Value", hasEarliest, earliest, reader.failure)) {
+    return earliestNode == nullptr;
+  }
+  return !hasEarliest || TimeUnitField(reader, task, label, "earliest start",
+                                       StartUnit(reader, earliest), job.earliestStart);
+}
+
 bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
   std::set<int> noted;  // summaries whose constraint has been noted
   for (const Task& task : reader.tasks) {
@@ -1099,7 +1192,9 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       return false;
     }
     job.length = static_cast<int16_t>(length);
-    job.milestoneAtEnd = task.milestone;
+    if (!TakeMilestoneAndEarliestStart(reader, task, label, job)) {
+      return false;
+    }
     for (int at = static_cast<int>(&task - reader.tasks.data()); at >= 0;
          at = reader.tasks[static_cast<size_t>(at)].parent) {
       const Task& holder = reader.tasks[static_cast<size_t>(at)];
@@ -1363,8 +1458,8 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   std::vector<ImportJob> jobs;
-  if (!ReadTasks(reader, root) || !TakeProject(reader, root) || !TakeJobs(reader, jobs) ||
-      !ReadResources(reader, root)) {
+  if (!ReadOwnAttributes(reader, root) || !ReadTasks(reader, root) || !TakeProject(reader, root) ||
+      !TakeJobs(reader, jobs) || !ReadResources(reader, root)) {
     return false;
   }
   TakeLinks(reader, jobs);
@@ -1382,7 +1477,8 @@ bool ReadDocument(Reader& reader, std::string_view document) {
 bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
   result = ImportResult{};
   NewProject();
-  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}};
+  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {},
+                {},      {},     0,         {}};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;

@@ -13,6 +13,7 @@ constexpr int kHoursPerDay = 8;
 constexpr int kMinutesPerDay = 60 * kHoursPerDay;
 constexpr int kCalendarUid = 1;
 constexpr int kFinishToStart = 1;
+constexpr int kMustStartOn = 2;
 constexpr int kStartNoEarlierThan = 4;
 constexpr int kFixedDuration = 1;
 constexpr int kWorkResource = 1;
@@ -112,11 +113,38 @@ std::string Calendar() {
   return text + Close(3, "WeekDays") + Close(2, "Calendar") + Close(1, "Calendars");
 }
 
+/// A value of one of the extended attributes of this program's tasks.
+std::string Attribute(const OwnMspdiAttribute& attribute, std::string_view value) {
+  return Open(3, "ExtendedAttribute") + Element(4, "FieldID", attribute.fieldId) +
+         Element(4, "Value", value) + Close(3, "ExtendedAttribute");
+}
+
+std::string MilestoneMarks(const JobRecord& job) {
+  return job.milestoneAtStart && job.milestoneAtEnd ? "both"
+         : job.milestoneAtStart                     ? "start"
+                                                    : "end";
+}
+
+/// The start constraint: a fixed start must start on its date, an earliest start may not
+/// start before it; a job with both keeps its earliest start as an extended attribute.
+std::string Constraint(const JobRecord& job) {
+  if (job.scheduledStart > 0) {
+    return Element(3, "ConstraintType", kMustStartOn) +
+           Element(3, "ConstraintDate", DateTime(ReportDate(job.scheduledStart), "08:00:00"));
+  }
+  if (job.earliestStart > 0) {
+    return Element(3, "ConstraintType", kStartNoEarlierThan) +
+           Element(3, "ConstraintDate", DateTime(ReportDate(job.earliestStart), "08:00:00"));
+  }
+  return Element(3, "ConstraintType", 0);
+}
+
 std::string Task(const JobRecord& job, int outline) {
-  const bool milestone = job.length == 0;
+  const bool instant = job.length == 0;
+  const bool milestone = job.milestoneAtStart || job.milestoneAtEnd;
   const Date start = ReportDate(job.earlyStart);
-  const std::string finish = milestone ? DateTime(start, "08:00:00")
-                                       : DateTime(LastWorkingDay(job.earlyFinish), "17:00:00");
+  const std::string finish =
+      instant ? DateTime(start, "08:00:00") : DateTime(LastWorkingDay(job.earlyFinish), "17:00:00");
   std::string text =
       Open(2, "Task") + Element(3, "UID", job.number) + Element(3, "ID", job.number) +
       Element(3, "Name", XmlText(job.name.View())) + Element(3, "Type", kFixedDuration) +
@@ -125,14 +153,7 @@ std::string Task(const JobRecord& job, int outline) {
       Element(3, "Duration", Hours(JobHours(job))) + Element(3, "DurationFormat", 7) +
       Element(3, "Work", Hours(JobWorkHours(job))) + Element(3, "Milestone", milestone ? 1 : 0) +
       Element(3, "PercentComplete", PercentComplete(job)) +
-      Element(3, "FixedCost", JobDirectCost(job));
-  const int limit = job.earliestStart > job.scheduledStart ? job.earliestStart : job.scheduledStart;
-  if (limit > 0) {
-    text += Element(3, "ConstraintType", kStartNoEarlierThan) +
-            Element(3, "ConstraintDate", DateTime(ReportDate(limit), "08:00:00"));
-  } else {
-    text += Element(3, "ConstraintType", 0);
-  }
+      Element(3, "FixedCost", JobDirectCost(job)) + Constraint(job);
   if (job.deadline > 0) {
     text += Element(3, "Deadline", DateTime(LastWorkingDay(job.deadline), "17:00:00"));
   }
@@ -144,11 +165,41 @@ std::string Task(const JobRecord& job, int outline) {
             Element(4, "Type", kFinishToStart) + Element(4, "LinkLag", 0) +
             Element(4, "LagFormat", 7) + Close(3, "PredecessorLink");
   }
+  if (milestone) {
+    text += Attribute(kMspdiMilestoneMarks, MilestoneMarks(job));
+  }
+  if (job.scheduledStart > 0 && job.earliestStart > 0) {
+    text += Attribute(kMspdiEarliestStart, DateTime(ReportDate(job.earliestStart), "08:00:00"));
+  }
   return text + Close(2, "Task");
 }
 
+/// The project summary task, written only to carry a project value that has no element
+/// of its own: the critical path switch when it is off.
+std::string ProjectSummaryTask() {
+  if (project.header.findCriticalPath) {
+    return "";
+  }
+  return Open(2, "Task") + Element(3, "UID", 0) + Element(3, "ID", 0) +
+         Element(3, "Name", XmlText(project.header.title.View())) + Element(3, "OutlineNumber", 0) +
+         Element(3, "OutlineLevel", 0) + Element(3, "Summary", 1) +
+         Attribute(kMspdiCriticalPath, "no") + Close(2, "Task");
+}
+
+/// The definitions of the extended attributes the tasks use.
+std::string ExtendedAttributes() {
+  std::string text = Open(1, "ExtendedAttributes");
+  for (const OwnMspdiAttribute& attribute :
+       {kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath}) {
+    text += Open(2, "ExtendedAttribute") + Element(3, "FieldID", attribute.fieldId) +
+            Element(3, "FieldName", attribute.fieldName) + Element(3, "Alias", attribute.alias) +
+            Close(2, "ExtendedAttribute");
+  }
+  return text + Close(1, "ExtendedAttributes");
+}
+
 std::string Tasks() {
-  std::string text = Open(1, "Tasks");
+  std::string text = Open(1, "Tasks") + ProjectSummaryTask();
   int outline = 0;
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     text += Task(JobAt(n), ++outline);
@@ -218,5 +269,9 @@ std::string MspdiProject() {
           Element(1, "CalendarUID", kCalendarUid) + Element(1, "MinutesPerDay", kMinutesPerDay) +
           Element(1, "MinutesPerWeek", kMinutesPerDay * reportCalendar.workingDaysPerWeek) +
           Element(1, "CurrencySymbol", XmlText(project.currencySymbol.View()));
-  return text + Calendar() + Tasks() + Resources() + Assignments() + "</Project>\n";
+  if (header.slipDate > 0) {
+    text += Element(1, "StatusDate", DateTime(ReportDate(header.slipDate), "08:00:00"));
+  }
+  return text + ExtendedAttributes() + Calendar() + Tasks() + Resources() + Assignments() +
+         "</Project>\n";
 }

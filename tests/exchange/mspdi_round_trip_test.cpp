@@ -1,6 +1,7 @@
 // MSPDI round trips: the export of generated projects of every kind, read back by the
-// MSPDI reader, gives every field of every job that the format carries, and the
-// project's calendar, title, leader and skills.
+// MSPDI reader, gives every field of every job that the format carries (milestone marks
+// at start and end, fixed and earliest starts apart) and the same schedule, and the
+// project's calendar, title, leader, skills, slip date and critical path switch.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -47,6 +48,8 @@ class MspdiRoundTripTest : public ExchangeTest {
     EXPECT_EQ(after.title, before.title) << what;
     EXPECT_EQ(after.leader, before.leader) << what;
     EXPECT_EQ(after.timeScale, before.timeScale) << what;
+    EXPECT_EQ(after.slipDate, before.slipDate) << what;
+    EXPECT_EQ(after.findCriticalPath, before.findCriticalPath) << what;
     EXPECT_TRUE(std::equal(std::begin(after.workingDays), std::end(after.workingDays),
                            std::begin(before.workingDays)))
         << what;
@@ -83,20 +86,26 @@ class MspdiRoundTripTest : public ExchangeTest {
       }
       prereqs.resize(kPrereqCount, 0);
       EXPECT_TRUE(std::equal(prereqs.begin(), prereqs.end(), is.prereqs)) << job;
-      EXPECT_EQ(is.earliestStart, std::max(was.earliestStart, was.scheduledStart)) << job;
+      EXPECT_EQ(is.earliestStart, was.earliestStart) << job;
+      EXPECT_EQ(is.scheduledStart, was.scheduledStart) << job;
       EXPECT_EQ(is.deadline, was.deadline) << job;
       EXPECT_EQ(is.completed, was.completed) << job;
       EXPECT_EQ(is.workDone, was.completed ? was.length : was.workDone) << job;
-      EXPECT_EQ(is.milestoneAtEnd, was.length == 0) << job;
+      EXPECT_EQ(is.milestoneAtStart, was.milestoneAtStart) << job;
+      EXPECT_EQ(is.milestoneAtEnd, was.milestoneAtEnd) << job;
       EXPECT_EQ(Money(is.directCost, after.directCostScale),
                 Money(was.directCost, before.directCostScale))
           << job;
       EXPECT_TRUE(
           std::equal(std::begin(is.manpower), std::end(is.manpower), std::begin(was.manpower)))
           << job;
-      if (was.completed) {
-        EXPECT_EQ(is.earlyStart, was.earlyStart) << job;
-      }
+      // The same schedule, late dates and slack included.
+      EXPECT_EQ(is.earlyStart, was.earlyStart) << job;
+      EXPECT_EQ(is.earlyFinish, was.earlyFinish) << job;
+      EXPECT_EQ(is.lateStart, was.lateStart) << job;
+      EXPECT_EQ(is.lateFinish, was.lateFinish) << job;
+      EXPECT_EQ(is.totalSlack, was.totalSlack) << job;
+      EXPECT_EQ(is.freeSlack, was.freeSlack) << job;
     }
     EXPECT_TRUE(ProjectIsConsistent()) << what;
   }
@@ -116,6 +125,9 @@ TEST_F(MspdiRoundTripTest, EveryJobFieldComesBack) {
     project.header.skills[3].salary = 4321;
     project.header.manpowerCostScale = static_cast<int16_t>(seed % 2 == 0 ? 3 : 0);
     project.header.directCostScale = static_cast<int16_t>(seed % 3 == 0 ? 0 : 3);
+    // The critical path switch off on some, a slip date on others.
+    project.header.findCriticalPath = seed % 2 == 0;
+    project.header.slipDate = static_cast<int16_t>(seed % 3 == 0 ? 4 + seed : 0);
     GenerateJobs(seed, 5 + static_cast<int>(seed * 11 % 45));
     Prepare();
     RoundTrip("seed " + std::to_string(seed));
