@@ -173,10 +173,10 @@ std::string TjpProject();
 //                            which is written only for a project whose critical path
 //                            switch is off
 // The MSPDI reader takes them back when the document defines them by these aliases; in
-// such a document, this program's export, a "must start on" is taken as the fixed start
-// and the status date as the slip date. In the documents of other tools the same elements
-// are a start the tool computed and the day the file was written: there "must start on"
-// is taken as an earliest start (noted) and the status date is left out.
+// such a document, this program's export, a "must start on" is taken as the fixed start,
+// the status date as the slip date and a task's UID as its job number. In the documents of other
+// tools the same elements are a start the tool computed and the day the file was written: there
+// "must start on" is taken as an earliest start (noted) and the status date is left out.
 
 /// An extended attribute of the tasks this program writes and reads back.
 struct OwnMspdiAttribute {

@@ -1192,6 +1192,10 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       return false;
     }
     job.length = static_cast<int16_t>(length);
+    // This program's export keeps the job numbers as the tasks' UIDs.
+    if (reader.ownDocument && task.uid >= 1 && task.uid <= kMaxJobCount) {
+      job.number = static_cast<int16_t>(task.uid);
+    }
     if (!TakeMilestoneAndEarliestStart(reader, task, label, job)) {
       return false;
     }

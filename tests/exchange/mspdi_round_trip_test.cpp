@@ -14,22 +14,11 @@ namespace {
 
 class MspdiRoundTripTest : public ExchangeTest {
  protected:
-  /// The place in list order of every job number.
-  static std::vector<int> Places() {
-    std::vector<int> place(kMaxJobCount + 1, 0);
-    int at = 0;
-    for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
-      place[static_cast<size_t>(n)] = ++at;
-    }
-    return place;
-  }
-
   static long Money(int amount, int scale) { return amount * std::lround(std::pow(10.0, scale)); }
 
   /// Exports the project in memory, reads the export back and compares.
   void RoundTrip(const std::string& what) {
     const ProjectHeader before = project.header;
-    const std::vector<int> place = Places();
     std::vector<JobRecord> jobs;
     for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
       jobs.push_back(JobAt(n));
@@ -74,18 +63,13 @@ class MspdiRoundTripTest : public ExchangeTest {
     ASSERT_EQ(project.jobCount, static_cast<int16_t>(jobs.size())) << what;
     for (size_t i = 0; i < jobs.size(); ++i) {
       const JobRecord& was = jobs[i];
-      const JobRecord& is = JobAt(static_cast<int16_t>(i + 1));
+      // The job keeps its number and its place in the list.
+      ASSERT_EQ(JobsInOrder(JobOrder::list)[i], was.number) << what;
+      const JobRecord& is = JobAt(was.number);
       const std::string job = what + " job " + std::to_string(was.number);
       EXPECT_EQ(is.name, was.name) << job;
       EXPECT_EQ(is.length, was.length) << job;
-      std::vector<int16_t> prereqs;
-      for (int16_t p : was.prereqs) {
-        if (p != 0) {
-          prereqs.push_back(static_cast<int16_t>(place[static_cast<size_t>(p)]));
-        }
-      }
-      prereqs.resize(kPrereqCount, 0);
-      EXPECT_TRUE(std::equal(prereqs.begin(), prereqs.end(), is.prereqs)) << job;
+      EXPECT_TRUE(std::equal(std::begin(was.prereqs), std::end(was.prereqs), is.prereqs)) << job;
       EXPECT_EQ(is.earliestStart, was.earliestStart) << job;
       EXPECT_EQ(is.scheduledStart, was.scheduledStart) << job;
       EXPECT_EQ(is.deadline, was.deadline) << job;
