@@ -144,7 +144,8 @@ std::string TjpProject();
 // Microsoft Project XML (MSPDI, namespace http://schemas.microsoft.com/project, UTF-8).
 // Working time is 8:00 to 12:00 and 13:00 to 17:00 on the working weekdays, 8 hours a
 // day; a time unit of Weeks is the working weekdays. The project has Name and Title (the
-// title), Manager (the leader), StartDate (the first working day), FinishDate,
+// title), Manager (the leader), CreationDate (the date stamp), Revision and LastSaved (the
+// revision and its date), StartDate (the project's start date), FinishDate,
 // MinutesPerDay and MinutesPerWeek, CurrencySymbol, StatusDate the date of the slip date's
 // time unit (when one is set), and CalendarUID 1: the one base
 // calendar "Standard" with a WeekDay per weekday (DayType 1 Sunday to 7 Saturday,
@@ -174,7 +175,8 @@ std::string TjpProject();
 //                            switch is off
 // The MSPDI reader takes them back when the document defines them by these aliases; in
 // such a document, this program's export, a "must start on" is taken as the fixed start,
-// the status date as the slip date and a task's UID as its job number. In the documents of other
+// the status date as the slip date, CreationDate, Revision and LastSaved as the date
+// stamp and the revision, and a task's UID as its job number. In the documents of other
 // tools the same elements are a start the tool computed and the day the file was written: there
 // "must start on" is taken as an earliest start (noted) and the status date is left out.
 

@@ -662,24 +662,44 @@ bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
   return true;
 }
 
-/// The project values of this program's export without an element of their own in the
-/// format: the slip date as the status date, and the critical path switch from the project
-/// summary task.
-bool TakeSlipAndCriticalPath(Reader& reader, xmlNode* root) {
+/// A date of the project element, taken when it is given and within the years a project
+/// holds.
+bool ReadProjectDate(Reader& reader, xmlNode* root, const char* name, Date& date, bool& present) {
+  bool outOfRange = false;
+  Moment moment;
+  if (!ReadMoment(root, name, present, moment, reader.failure, &outOfRange)) {
+    return false;
+  }
+  if (present && !outOfRange) {
+    date = dateOfDayNumber(moment.day);
+  }
+  present = present && !outOfRange;
+  return true;
+}
+
+/// The project values of this program's export that other tools' documents mean
+/// otherwise: the slip date as the status date, the creation date, the revision and its
+/// date, and the critical path switch from the project summary task.
+bool TakeOwnProjectValues(Reader& reader, xmlNode* root) {
   if (!reader.ownDocument) {
     return true;
   }
+  ProjectHeader& header = project.header;
+  Date status;
   bool hasStatus = false;
-  bool outOfRange = false;
-  Moment status;
-  if (!ReadMoment(root, "StatusDate", hasStatus, status, reader.failure, &outOfRange)) {
+  bool given = false;
+  long revision = 0;
+  if (!ReadProjectDate(reader, root, "StatusDate", status, hasStatus) ||
+      !ReadProjectDate(reader, root, "CreationDate", header.dateStamp, given) ||
+      !ReadProjectDate(reader, root, "LastSaved", header.revisionDate, given) ||
+      !ReadInteger(root, "Revision", revision, reader.failure)) {
     return false;
   }
-  const int unit = hasStatus ? StartUnit(reader, status) : 0;
-  project.header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
+  const int unit = hasStatus ? UnitOfDay(reader.tables, DayNumber(status)) : 0;
+  header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
+  header.revisionNumber = static_cast<int16_t>(std::clamp(revision, 0L, 999L));
   xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
-  project.header.findCriticalPath =
-      criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
+  header.findCriticalPath = criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
   return true;
 }
 
@@ -741,7 +761,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   }
   TakeDaysOff(reader, off);
   buildCalendarTables(reader.tables);
-  return TakeSlipAndCriticalPath(reader, root);
+  return TakeOwnProjectValues(reader, root);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -263,8 +263,11 @@ std::string MspdiProject() {
       "<Project xmlns=\"http://schemas.microsoft.com/project\">\n";
   text += Element(1, "Name", title) + Element(1, "Title", title) +
           Element(1, "Manager", XmlText(header.leader.View())) +
+          Element(1, "CreationDate", DateTime(header.dateStamp, "08:00:00")) +
+          Element(1, "Revision", header.revisionNumber) +
+          Element(1, "LastSaved", DateTime(header.revisionDate, "08:00:00")) +
           Element(1, "ScheduleFromStart", 1) +
-          Element(1, "StartDate", DateTime(ReportDate(0), "08:00:00")) +
+          Element(1, "StartDate", DateTime(header.startDate, "08:00:00")) +
           Element(1, "FinishDate", DateTime(ProjectFinish(), "17:00:00")) +
           Element(1, "CalendarUID", kCalendarUid) + Element(1, "MinutesPerDay", kMinutesPerDay) +
           Element(1, "MinutesPerWeek", kMinutesPerDay * reportCalendar.workingDaysPerWeek) +

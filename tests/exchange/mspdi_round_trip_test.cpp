@@ -23,7 +23,6 @@ class MspdiRoundTripTest : public ExchangeTest {
     for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
       jobs.push_back(JobAt(n));
     }
-    const Date firstDay = dateOfTimeUnit(reportCalendar, 0);
     const std::string document = MspdiProject();
     StartTestProject();
     ImportOptions options;
@@ -42,7 +41,10 @@ class MspdiRoundTripTest : public ExchangeTest {
     EXPECT_TRUE(std::equal(std::begin(after.workingDays), std::end(after.workingDays),
                            std::begin(before.workingDays)))
         << what;
-    EXPECT_EQ(after.startDate, firstDay) << what;
+    EXPECT_EQ(after.startDate, before.startDate) << what;
+    EXPECT_EQ(after.dateStamp, before.dateStamp) << what;
+    EXPECT_EQ(after.revisionDate, before.revisionDate) << what;
+    EXPECT_EQ(after.revisionNumber, before.revisionNumber) << what;
     if (before.timeScale == "Days") {
       ASSERT_EQ(after.holidayCount, before.holidayCount) << what;
       EXPECT_TRUE(std::equal(after.holidays + 1, after.holidays + 1 + after.holidayCount,
