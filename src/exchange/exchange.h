@@ -170,15 +170,20 @@ std::string TjpProject();
 //   Text1 "Milestone marks"  on a milestone: "start", "end" or "both"
 //   Text2 "Earliest start"   on a job with a fixed start and an earliest start: the
 //                            earliest start's date, as a ConstraintDate is written
-//   Text3 "Critical path"    "no" on the project summary task (UID 0, OutlineLevel 0),
-//                            which is written only for a project whose critical path
-//                            switch is off
-// The MSPDI reader takes them back when the document defines them by these aliases; in
+//   Text6 "Schedule place"   on every task: the job's place in the schedule order, 1 first
+// and on the project summary task (UID 0, OutlineLevel 0, Summary 1):
+//   Text3 "Critical path"    the critical path switch, "yes" or "no"
+//   Text4 "Cost scales"      the powers of ten of the direct and the manpower cost, "3 0"
+//   Text5 "Man unit"         the name of the man-unit, "Man-Day"
+//   Text7 "Holidays"         on the Weeks scale, where holidays do not count and so are no
+//                            calendar exceptions: the holidays, YYYYMMDD separated by blanks
+// The MSPDI reader takes them back when the document defines them by these aliases. In
 // such a document, this program's export, a "must start on" is taken as the fixed start,
-// the status date as the slip date, CreationDate, Revision and LastSaved as the date
-// stamp and the revision, and a task's UID as its job number. In the documents of other
-// tools the same elements are a start the tool computed and the day the file was written: there
-// "must start on" is taken as an earliest start (noted) and the status date is left out.
+// the status date as the slip date, CreationDate, Revision and LastSaved as the date stamp
+// and the revision, and a task's UID as its job number, so that a project comes back as
+// the same project file. In the documents of other tools the same elements are a start
+// the tool computed and the day the file was written: there "must start on" is taken as an
+// earliest start (noted) and the status date is left out.
 
 /// An extended attribute of the tasks this program writes and reads back.
 struct OwnMspdiAttribute {
@@ -189,6 +194,13 @@ struct OwnMspdiAttribute {
 constexpr OwnMspdiAttribute kMspdiMilestoneMarks{"188743731", "Text1", "Milestone marks"};
 constexpr OwnMspdiAttribute kMspdiEarliestStart{"188743734", "Text2", "Earliest start"};
 constexpr OwnMspdiAttribute kMspdiCriticalPath{"188743737", "Text3", "Critical path"};
+constexpr OwnMspdiAttribute kMspdiCostScales{"188743740", "Text4", "Cost scales"};
+constexpr OwnMspdiAttribute kMspdiManUnit{"188743743", "Text5", "Man unit"};
+constexpr OwnMspdiAttribute kMspdiSchedulePlace{"188743746", "Text6", "Schedule place"};
+constexpr OwnMspdiAttribute kMspdiHolidays{"188743749", "Text7", "Holidays"};
+constexpr OwnMspdiAttribute kOwnMspdiAttributes[] = {
+    kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath, kMspdiCostScales,
+    kMspdiManUnit,        kMspdiSchedulePlace, kMspdiHolidays};
 
 /// The MSPDI project.
 std::string MspdiProject();

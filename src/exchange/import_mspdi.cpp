@@ -357,6 +357,8 @@ struct Reader {
   /// on" is a fixed start and whose status date is the slip date. In a document of another
   /// tool they are a start the tool computed and the date it was written.
   bool ownDocument = false;
+  int16_t directScale = -1;    ///< the scales of this program's export; -1: chosen
+  int16_t manpowerScale = -1;  ///< from the amounts
 
   /// The own attribute of the task; nullptr when it has none.
   xmlNode* Own(long uid, const char* alias) const {
@@ -636,8 +638,7 @@ bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
   std::map<std::string, std::string> aliases;  // FieldID to alias
   for (xmlNode* definition : Children(Child(root, "ExtendedAttributes"), "ExtendedAttribute")) {
     const std::string alias = RawText(Child(definition, "Alias"));
-    for (const OwnMspdiAttribute& attribute :
-         {kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath}) {
+    for (const OwnMspdiAttribute& attribute : kOwnMspdiAttributes) {
       if (alias == attribute.alias) {
         aliases[Text(Child(definition, "FieldID"))] = alias;
       }
@@ -660,6 +661,36 @@ bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
     }
   }
   return true;
+}
+
+/// The holidays of a project on the Weeks scale, kept on the project summary task: dates
+/// YYYYMMDD separated by blanks, each after the one before.
+void TakeKeptHolidays(const Reader& reader) {
+  xmlNode* kept = reader.Own(0, kMspdiHolidays.alias);
+  const std::string text = kept ? Text(Child(kept, "Value")) : "";
+  ProjectHeader& header = project.header;
+  Date dates[kListLimit + 1];
+  int16_t count = 0;
+  for (size_t at = 0; at + 8 <= text.size() && count < kListLimit; at += 9) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ParseDigits(text, at, 4, year) || !ParseDigits(text, at + 4, 2, month) ||
+        !ParseDigits(text, at + 6, 2, day) || year < kFirstYear || year > kLastYear) {
+      return;
+    }
+    const Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+                    static_cast<uint8_t>(year % 100), 0};
+    if (!IsCalendarDate(date) || (count > 0 && DayNumber(date) <= DayNumber(dates[count]))) {
+      return;
+    }
+    dates[++count] = date;
+  }
+  if (count == 0 || header.holidayCount != 0) {
+    return;
+  }
+  std::copy(std::begin(dates), std::end(dates), std::begin(header.holidays));
+  header.holidayCount = count;
 }
 
 /// A date of the project element, taken when it is given and within the years a project
@@ -700,7 +731,57 @@ bool TakeOwnProjectValues(Reader& reader, xmlNode* root) {
   header.revisionNumber = static_cast<int16_t>(std::clamp(revision, 0L, 999L));
   xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
   header.findCriticalPath = criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
+  xmlNode* manUnit = reader.Own(0, kMspdiManUnit.alias);
+  if (manUnit != nullptr) {
+    SetImportedText(header.manUnitName, RawText(Child(manUnit, "Value")), "project", "man-unit",
+                    reader.result);
+  }
+  TakeKeptHolidays(reader);
+  xmlNode* scales = reader.Own(0, kMspdiCostScales.alias);
+  const std::string pair = scales ? Text(Child(scales, "Value")) : "";
+  auto isScale = [](char ch) { return ch == '0' || ch == '3' || ch == '6'; };
+  if (pair.size() == 3 && isScale(pair[0]) && pair[1] == ' ' && isScale(pair[2])) {
+    reader.directScale = static_cast<int16_t>(pair[0] - '0');
+    reader.manpowerScale = static_cast<int16_t>(pair[2] - '0');
+  }
   return true;
+}
+
+/// The schedule order of this program's export, when every job has its place and they
+/// make an order the prerequisites allow; the schedule is then computed again.
+void TakeOwnScheduleOrder(const Reader& reader) {
+  // The jobs stand in list order as their tasks do.
+  std::vector<int16_t> numbers;
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    numbers.push_back(n);
+  }
+  std::vector<int16_t> order(numbers.size(), 0);
+  for (const Task& task : reader.tasks) {
+    if (task.summary) {
+      continue;
+    }
+    xmlNode* place = reader.Own(task.uid, kMspdiSchedulePlace.alias);
+    const std::string text = place ? Text(Child(place, "Value")) : "";
+    size_t at = 0;
+    for (char ch : text) {
+      at = ch >= '0' && ch <= '9' && at <= order.size() ? 10 * at + static_cast<size_t>(ch - '0')
+                                                        : order.size() + 1;
+    }
+    const size_t job = static_cast<size_t>(task.job);
+    if (at < 1 || at > order.size() || order[at - 1] != 0 || job < 1 || job > numbers.size()) {
+      return;
+    }
+    order[at - 1] = numbers[job - 1];
+  }
+  std::vector<int16_t> was;
+  for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    was.push_back(n);
+  }
+  LinkScheduleOrder(order);
+  if (!ProjectIsConsistent()) {
+    LinkScheduleOrder(was);
+  }
+  computeSchedule();
 }
 
 bool TakeProject(Reader& reader, xmlNode* root) {
@@ -1367,7 +1448,8 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
       salaries.push_back(resource.rate * hours);
     }
   }
-  header.manpowerCostScale = ChooseCostScale(salaries, 0);
+  header.manpowerCostScale =
+      reader.manpowerScale >= 0 ? reader.manpowerScale : ChooseCostScale(salaries, 0);
   header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
   bool lossy = false;
   for (const Resource& resource : reader.resources) {
@@ -1418,7 +1500,7 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
     }
   }
   ProjectHeader& header = project.header;
-  header.directCostScale = ChooseCostScale(costs, 3);
+  header.directCostScale = reader.directScale >= 0 ? reader.directScale : ChooseCostScale(costs, 3);
   header.directCostUnit.Set(CostUnitText(header.directCostScale));
   for (const Task& task : reader.tasks) {
     if (!task.summary) {
@@ -1492,6 +1574,9 @@ bool ReadDocument(Reader& reader, std::string_view document) {
   if (!StoreImportedJobs(jobs, reader.result)) {
     reader.failure = Failure{reader.result.error};
     return false;
+  }
+  if (reader.ownDocument) {
+    TakeOwnScheduleOrder(reader);
   }
   return true;
 }

@@ -2,7 +2,9 @@
 // (8:00 to 12:00 and 13:00 to 17:00) and an exception for every holiday and week off,
 // one task per job, the skills as resources and one assignment per job and skill with
 // manpower.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "reports/reports.h"
 #include "exchange/exchange.h"
@@ -139,7 +141,7 @@ std::string Constraint(const JobRecord& job) {
   return Element(3, "ConstraintType", 0);
 }
 
-std::string Task(const JobRecord& job, int outline) {
+std::string Task(const JobRecord& job, int outline, int schedulePlace) {
   const bool instant = job.length == 0;
   const bool milestone = job.milestoneAtStart || job.milestoneAtEnd;
   const Date start = ReportDate(job.earlyStart);
@@ -168,29 +170,46 @@ std::string Task(const JobRecord& job, int outline) {
   if (milestone) {
     text += Attribute(kMspdiMilestoneMarks, MilestoneMarks(job));
   }
+  text += Attribute(kMspdiSchedulePlace, std::to_string(schedulePlace));
   if (job.scheduledStart > 0 && job.earliestStart > 0) {
     text += Attribute(kMspdiEarliestStart, DateTime(ReportDate(job.earliestStart), "08:00:00"));
   }
   return text + Close(2, "Task");
 }
 
-/// The project summary task, written only to carry a project value that has no element
-/// of its own: the critical path switch when it is off.
-std::string ProjectSummaryTask() {
-  if (project.header.findCriticalPath) {
+/// The holidays of a project on the Weeks scale, which the calendar leaves out.
+std::string HolidaysKept() {
+  const ProjectHeader& header = project.header;
+  if (HolidaysCount() || header.holidayCount == 0) {
     return "";
   }
+  std::string dates;
+  for (int i = 1; i <= header.holidayCount && i <= kListLimit; ++i) {
+    std::string iso = IsoDate(header.holidays[i]);
+    iso.erase(std::remove(iso.begin(), iso.end(), '-'), iso.end());
+    dates += (i == 1 ? "" : " ") + iso;
+  }
+  return Attribute(kMspdiHolidays, dates);
+}
+
+/// The project summary task, which carries the project values without an element of
+/// their own.
+std::string ProjectSummaryTask() {
+  const ProjectHeader& header = project.header;
   return Open(2, "Task") + Element(3, "UID", 0) + Element(3, "ID", 0) +
-         Element(3, "Name", XmlText(project.header.title.View())) + Element(3, "OutlineNumber", 0) +
+         Element(3, "Name", XmlText(header.title.View())) + Element(3, "OutlineNumber", 0) +
          Element(3, "OutlineLevel", 0) + Element(3, "Summary", 1) +
-         Attribute(kMspdiCriticalPath, "no") + Close(2, "Task");
+         Attribute(kMspdiCriticalPath, header.findCriticalPath ? "yes" : "no") +
+         Attribute(kMspdiCostScales, std::to_string(header.directCostScale) + " " +
+                                         std::to_string(header.manpowerCostScale)) +
+         Attribute(kMspdiManUnit, XmlText(header.manUnitName.View())) + HolidaysKept() +
+         Close(2, "Task");
 }
 
 /// The definitions of the extended attributes the tasks use.
 std::string ExtendedAttributes() {
   std::string text = Open(1, "ExtendedAttributes");
-  for (const OwnMspdiAttribute& attribute :
-       {kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath}) {
+  for (const OwnMspdiAttribute& attribute : kOwnMspdiAttributes) {
     text += Open(2, "ExtendedAttribute") + Element(3, "FieldID", attribute.fieldId) +
             Element(3, "FieldName", attribute.fieldName) + Element(3, "Alias", attribute.alias) +
             Close(2, "ExtendedAttribute");
@@ -199,10 +218,15 @@ std::string ExtendedAttributes() {
 }
 
 std::string Tasks() {
+  std::vector<int> schedulePlaces(static_cast<size_t>(project.maxJobNumber) + 1, 0);
+  int place = 0;
+  for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    schedulePlaces[static_cast<size_t>(n)] = ++place;
+  }
   std::string text = Open(1, "Tasks") + ProjectSummaryTask();
   int outline = 0;
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
-    text += Task(JobAt(n), ++outline);
+    text += Task(JobAt(n), ++outline, schedulePlaces[static_cast<size_t>(n)]);
   }
   return text + Close(1, "Tasks");
 }

@@ -1,12 +1,18 @@
 // MSPDI round trips: the export of generated projects of every kind, read back by the
 // MSPDI reader, gives every field of every job that the format carries (milestone marks
 // at start and end, fixed and earliest starts apart) and the same schedule, and the
-// project's calendar, title, leader, skills, slip date and critical path switch.
+// project's calendar, title, leader, skills, slip date and critical path switch; written
+// as project files, the project before and after are the same bytes.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "exchange_test.h"
 #include "generated_projects.h"
 
@@ -117,6 +123,53 @@ TEST_F(MspdiRoundTripTest, EveryJobFieldComesBack) {
     GenerateJobs(seed, 5 + static_cast<int>(seed * 11 % 45));
     Prepare();
     RoundTrip("seed " + std::to_string(seed));
+  }
+}
+
+/// The project in memory written as a project file, loaded and unchanged; its bytes.
+std::string FileBytes(const std::string& directory, const char* name) {
+  project.header.projectLoaded = true;
+  project.header.projectChanged = false;
+  std::filesystem::remove(directory + "/" + name);
+  EXPECT_EQ(WriteNewProjectFile(std::string("B:") + name), 0) << name;
+  std::ifstream in(directory + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// The offset of the first byte that differs, -1 when none does.
+long FirstDifference(const std::string& a, const std::string& b) {
+  const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return at == a.end() && other == b.end() ? -1 : static_cast<long>(at - a.begin());
+}
+
+TEST_F(MspdiRoundTripTest, GeneratedProjectsComeBackByteForByte) {
+  std::vector<std::function<void()>> kinds;
+  for (const Generated& g : kGeneratedKinds) {
+    kinds.push_back([g] { GenerateKind(g); });
+  }
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    kinds.push_back([seed] {
+      StartTestProject();
+      project.header.startDate = Date{6, 17, 85, 0};
+      project.header.findCriticalPath = seed % 2 == 0;
+      project.header.slipDate = static_cast<int16_t>(seed % 3 == 0 ? 4 + seed : 0);
+      GenerateJobs(seed, 5 + static_cast<int>(seed * 11 % 45));
+      Prepare();
+    });
+  }
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    kinds[k]();
+    const bool weeks = project.header.timeScale == "Weeks";
+    const std::string before = FileBytes(screen.startDir, "BEFORE.DAT");
+    const std::string document = MspdiProject();
+    StartTestProject();
+    ImportOptions options;
+    options.weeks = weeks;
+    ImportResult result;
+    ASSERT_TRUE(ImportMspdi(document, options, result)) << k << ": " << result.error;
+    EXPECT_EQ(FirstDifference(FileBytes(screen.startDir, "AFTER.DAT"), before), -1) << "kind " << k;
   }
 }
 
