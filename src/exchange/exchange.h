@@ -19,13 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "project/project.h"
 
 // ---------------------------------------------------------------------------------------
 // Shared text routines.
 
-/// Appends the character (a Unicode code point) in UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
 /// Code page 437 text as UTF-8; every byte has its character (00h is a blank).
 std::string Utf8FromCp437(std::string_view text);
 /// UTF-8 text for XML or HTML content and attribute values: &, <, >, " and ' escaped.
@@ -49,6 +48,9 @@ bool SkillIsUsed(int skill);
 /// The work done as a percentage of the length: 100 for a completed job, 0 for one of
 /// length 0 that is not completed.
 int PercentComplete(const JobRecord& job);
+/// The last working day of the time unit before the given one, where work that ends with
+/// that unit ends; the project's first working day for unit 0 and before.
+Date WorkEndDay(int timeUnit);
 /// The time units and dates a job really occupies, as every export and picture of the
 /// schedule shows them: from its work start (WorkStart: the later of its early start and
 /// its fixed or levelled start) over its length. The finish is the last working day of the
@@ -123,19 +125,26 @@ std::string CsvJobTable();
 std::string CsvLoadTable();
 
 // ---------------------------------------------------------------------------------------
-// TaskJuggler export (.tjp, UTF-8): the project "zentrova" from the start date over the
-// span the schedule reaches, the working week (9:00 to 17:00, 8 hours a day), every
-// holiday (Days scale only) and every nonworking week (seven days) as a leave, the
-// accounts cost/direct and revenue, one resource "skillK" per skill that has a title or
-// is used, with its salary as a daily rate, and one task "jobN" per job in list order:
-// its length in working days (a time unit of Weeks is the working weekdays), "milestone"
-// for a job of length 0, a dependency on each prerequisite, and, when the job cannot
-// start before a time unit (its earliest start, its fixed start or the slip date), a
-// dependency on a milestone "startN" fixed at that unit's date. Progress is "complete";
-// the direct cost is a charge on start; manpower per skill ("ManpowerK", in persons),
-// the deadline and milestone marks are task attributes, so that TaskJuggler's dates
-// stay those of this program. Its one report, "schedule", is schedule.csv: each task's
-// id, name, start and end (YYYY-MM-DD-HH:MM).
+// TaskJuggler export (.tjp, UTF-8): the project "zentrova" from the start date to the day
+// after the last one the schedule reaches (the last working day of any job's work or late
+// finish, or a deadline), the working week (9:00 to 17:00, 8 hours a day), every holiday
+// (Days scale only) and every nonworking week (seven days) as a leave, the accounts cost
+// (with jobs, the costs of the tasks, and skills, those of the resources) and revenue, and
+// one task "jobN" per job in list order: its length in working days (a time unit of Weeks
+// is the working weekdays), "milestone" for a job of length 0, a dependency on each
+// prerequisite and, when it starts after the project start, on a milestone "startN" dated
+// at the start this program computed (a completed job has that start fixed instead and
+// depends only on the prerequisites that end by then). Progress is "complete"; the direct
+// cost is a charge on start. Each skill a job uses is a resource "skillK" with its salary
+// as the daily rate of one person; the job's manpower in it is a crew "skillKjobN" under
+// it, of efficiency the number of persons and rate the crew's, allocated to that task
+// alone, so that tj3's effort (in person-days) and cost of every task and skill are the
+// job's manpower and manpower cost (plus its direct cost for a task), as the load table
+// has them, and nothing is levelled. A string is written as tj3 reads one: a double quote
+// escaped by a backslash, any other backslash as it is (a blank after a last one). The
+// deadline and milestone marks are task attributes. Its reports: "schedule" is
+// schedule.csv, each task's id, name, start and end (YYYY-MM-DD-HH:MM), effort and cost;
+// "skills" is skills.csv, each resource's id, name, effort and cost.
 
 /// The TaskJuggler project.
 std::string TjpProject();

@@ -246,7 +246,8 @@ bool HeaderValuesAreEditable(const ProjectHeader& header) {
   auto isScale = [](int16_t scale) { return scale == 0 || scale == 3 || scale == 6; };
   return anyWorkingDay && salaries && (header.timeScale == "Days" || header.timeScale == "Weeks") &&
          isScale(header.directCostScale) && isScale(header.manpowerCostScale) &&
-         InRange(header.slipDate, 0, kMostTyped) && IsCalendarDate(header.startDate) &&
+         InRange(header.slipDate, 0, kMostTyped) && !header.directCostUnit.Empty() &&
+         !header.manpowerCostUnit.Empty() && IsCalendarDate(header.startDate) &&
          IsCalendarDate(header.dateStamp) && IsCalendarDate(header.revisionDate) &&
          DatesAreReal(header.holidays, header.holidayCount) &&
          DatesAreReal(header.nonworkingWeeks, header.nonworkingWeekCount);
@@ -351,7 +352,7 @@ bool SlotIsAcceptable(const uint8_t* slot, const JobRecord& job) {
   return manpower && StoredStringIsClean(slot, kNameAt, 30) &&
          InRange(job.length, 0, kLongestJob) && InRange(job.workDone, 0, job.length) &&
          InRange(job.earliestStart, 0, kMostTyped) && InRange(job.directCost, 0, kMostTyped) &&
-         InRange(job.deadline, 0, kMostTyped);
+         InRange(job.deadline, 0, kMostTyped) && InRange(job.scheduledStart, 0, kMostTyped);
 }
 
 JobTableEntry& EntryOf(int16_t number) {

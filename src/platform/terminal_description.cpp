@@ -152,6 +152,29 @@ bool LocaleShows(wchar_t wide) {
   return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
 }
 
+/// The scroll region and the scrolling within it, only where the terminal has no line
+/// deletes and inserts (which move lines for less) and is no higher than the grid, whose
+/// rows the regions name.
+void ChooseScrollRegion(TerminalSequences& seq, int height) {
+  bool hasLineMoves = (!DescribedSequence("dl1").empty() || !DescribedSequence("dl", 1).empty()) &&
+                      (!DescribedSequence("il1").empty() || !DescribedSequence("il", 1).empty());
+  if (hasLineMoves || DescribedSequence("csr", 0, 0).empty() || height > kScreenRows) {
+    return;
+  }
+  seq.scrollRegions.resize(kScreenRows * kScreenRows);
+  for (int top = 0; top < kScreenRows; ++top) {
+    for (int bottom = top; bottom < kScreenRows; ++bottom) {
+      seq.scrollRegions[top * kScreenRows + bottom] = DescribedSequence("csr", top, bottom);
+    }
+  }
+  seq.scrollForward1 = DescribedSequence("ind");
+  seq.scrollBack1 = DescribedSequence("ri");
+  for (int count = 1; count < kScreenRows; ++count) {
+    seq.scrollForward[count] = DescribedSequence("indn", count);
+    seq.scrollBack[count] = DescribedSequence("rin", count);
+  }
+}
+
 }  // namespace
 
 bool UseTerminalDescription(const char* type) {
@@ -205,6 +228,9 @@ TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
     seq.toColumn[col] = DescribedSequence("hpa", col);
   }
   ChooseRelativeMoves(seq);
+  ChooseScrollRegion(seq, height);
+  seq.clearToEnd = DescribedSequence("el");
+  seq.clearToStart = DescribedSequence("el1");
   seq.deleteLine1 = DescribedSequence("dl1");
   seq.insertLine1 = DescribedSequence("il1");
   for (int count = 1; count < kScreenRows; ++count) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -42,13 +43,26 @@ struct TerminalSequences {
   std::string deleteLines[kScreenRows];
   std::string insertLine1;
   std::string insertLines[kScreenRows];
+  // Where lines cannot be taken out or put in: the scroll region set to rows top..bottom,
+  // by index top * kScreenRows + bottom (empty where the terminal has none), and the
+  // region scrolled forward (the lines moving up, a blank line coming in at its bottom)
+  // or back, where the cursor stands at its bottom or top row.
+  std::vector<std::string> scrollRegions;
+  std::string scrollForward1;
+  std::string scrollForward[kScreenRows];
+  std::string scrollBack1;
+  std::string scrollBack[kScreenRows];
   // Characters taken out of a row where the cursor is (the rest of the row moving left,
   // blanks coming in at its end) and blanks put in there (the rest moving right).
   std::string deleteChar1;
   std::string deleteChars[kScreenCols];
   std::string insertChar1;
   std::string insertChars[kScreenCols];
-  bool blanksTakeBackground = false;  ///< blanks put in take the background in effect
+  bool blanksTakeBackground = false;  ///< blanks put in or erased take the background in effect
+  // Erasing where the cursor is: the rest of the row, or the row up to and with the
+  // cursor's cell, made blank; the cursor stays.
+  std::string clearToEnd;
+  std::string clearToStart;
   // Insert mode: while it is on, each character written is put in where the cursor is,
   // the rest of the row moving right.
   std::string insertModeOn;

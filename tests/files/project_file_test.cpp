@@ -353,6 +353,10 @@ const Crafted kRefused[] = {
     {"manpower 1000.0", [](Bytes& b) { Put16(b, kFirstSlot + 56 + 16, 10000); }},
     {"deadline -1", [](Bytes& b) { Put16(b, kFirstSlot + 74, -1); }},
     {"deadline 10000", [](Bytes& b) { Put16(b, kFirstSlot + 74, 10000); }},
+    {"scheduled start -300", [](Bytes& b) { Put16(b, kFirstSlot + 80, -300); }},
+    {"scheduled start 10000", [](Bytes& b) { Put16(b, kFirstSlot + 80, 10000); }},
+    {"an empty direct cost unit", [](Bytes& b) { PutText(b, 96, ""); }},
+    {"an empty manpower cost unit", [](Bytes& b) { PutText(b, 100, ""); }},
     {"milestone byte 7", [](Bytes& b) { b[kFirstSlot + 76] = 7; }},
     {"completed byte 255", [](Bytes& b) { b[kFirstSlot + 96] = 255; }},
     {"no-prerequisites byte 2", [](Bytes& b) { b[kFirstSlot + kSlot + 97] = 2; }},
@@ -413,6 +417,7 @@ const Crafted kTaken[] = {
        Put16(b, kFirstSlot + 54, 9999);
        Put16(b, kFirstSlot + 56, 9999);
        Put16(b, kFirstSlot + 74, 9999);
+       Put16(b, kFirstSlot + 80, 9999);
        Put16(b, 94, 9999);
        Put16(b, 106 + 22, 9999);
        Put16(b, 552, 6);
@@ -456,7 +461,6 @@ const Crafted kTaken[] = {
          Put16(b, kFirstSlot + at, at % 4 == 0 ? -32768 : 32767);
        }
      }},
-    {"a scheduled start of any size", [](Bytes& b) { Put16(b, kFirstSlot + 80, -300); }},
 };
 
 Bytes TwoJobFile() {
