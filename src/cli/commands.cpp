@@ -1,10 +1,12 @@
 // The table of batch commands and the usage texts and errors they share.
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "platform/options.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -24,6 +26,12 @@ constexpr std::array kBatchCommands = {
 
 void WriteText(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string DosSpelling(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return static_cast<char>(UpCase(static_cast<uint8_t>(c))); });
+  return name;
 }
 
 std::span<const BatchCommand> BatchCommands() {
