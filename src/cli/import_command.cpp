@@ -41,7 +41,7 @@ constexpr auto kOptions = [] {
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
-  WriteText(streams.out,
+  PrintText(streams.out,
             "FORMAT is one of:\n"
             "  mspdi  Microsoft Project XML, as Microsoft Project, ProjectLibre, GanttProject\n"
             "         and TaskJuggler write it\n"
@@ -64,15 +64,23 @@ void WriteUsage(const CommandStreams& streams) {
 }
 
 int Failure(const CommandStreams& streams, const std::string& place, const std::string& message) {
-  WriteText(streams.err, "ztk: " + place + ": " + message + "\n");
+  PrintText(streams.err, "ztk: " + EchoedPath(place) + ": " + message + "\n");
   return kExitFailure;
 }
 
 /// The whole file, which CheckInputFile let through; false when it cannot be read.
 bool ReadPlan(const std::string& path, std::string& text) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestPlan) {
+    return false;
+  }
+  // Read into a text of the file's size: one copy of it in memory, never two.
   std::ifstream in(path, std::ios::binary);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
 }
 
 /// "3 jobs, 2 links, 1 skill, 4 holidays and 0 nonworking weeks taken; 5 notes": what the
@@ -110,16 +118,17 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan,
                     : line.word == "mspdi" ? ImportMspdi(plan, options, result)
                                            : ImportCsv(plan, options, result);
   for (const std::string& note : NoteLines(result.notes, verbose)) {
-    WriteText(streams.err, line.file + ": " + note + "\n");
+    PrintText(streams.err, EchoedPath(line.file) + ": " + note + "\n");
   }
   if (!read && result.unknownColumn) {
-    return UsageError(streams, kCommand,
-                      line.file + ": " + result.error + " (--ignore-unknown leaves them out)");
+    return UsageError(
+        streams, kCommand,
+        EchoedPath(line.file) + ": " + result.error + " (--ignore-unknown leaves them out)");
   }
   if (!read) {
     return Failure(streams, line.file, result.error);
   }
-  WriteText(streams.err, line.file + ": " + ImportSummary(result.notes.size()) + "\n");
+  PrintText(streams.err, EchoedPath(line.file) + ": " + ImportSummary(result.notes.size()) + "\n");
   project.header.projectLoaded = true;
   project.header.projectChanged = false;
   const int status = replace ? WriteProject(fileName) : WriteNewProjectFile(fileName);
@@ -146,7 +155,8 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
     return status;
   }
   if (line.word != "mspdi" && line.word != "csv" && line.word != "json") {
-    return UsageError(streams, kCommand, "unknown format '" + line.word + "' (mspdi, csv, json)");
+    return UsageError(streams, kCommand,
+                      "unknown format '" + EchoedArgument(line.word) + "' (mspdi, csv, json)");
   }
   if (options.weeks && line.word == "json") {
     return UsageError(streams, kCommand,

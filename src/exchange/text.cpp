@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "reports/reports.h"
 #include "schedule/schedule.h"
 #include "exchange/exchange.h"
@@ -25,24 +26,6 @@ constexpr char16_t kWindows1252High[32] = {
 // clang-format on
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 std::string Utf8FromWindows1252(std::string_view text) {
   std::string out;
@@ -105,6 +88,13 @@ std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
 }
 
+Date WorkEndDay(int timeUnit) {
+  const int lastDay = timeUnit * WorkingDaysPerUnit() - 1;
+  bool skipped = false;
+  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
+  return lastDay < 0 ? first : advanceWorkingDays(reportCalendar, first, lastDay, skipped);
+}
+
 JobSpan OccupiedSpan(const JobRecord& job) {
   JobSpan span;
   span.startUnit = WorkStart(job);
@@ -115,11 +105,7 @@ JobSpan OccupiedSpan(const JobRecord& job) {
     return span;
   }
   span.finishUnit = span.startUnit + job.length - 1;
-  // The working day before the one the unit after the job begins with.
-  const int lastDay = (span.finishUnit + 1) * WorkingDaysPerUnit() - 1;
-  bool skipped = false;
-  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
-  span.finish = IsoDate(advanceWorkingDays(reportCalendar, first, lastDay, skipped));
+  span.finish = IsoDate(WorkEndDay(span.finishUnit + 1));
   return span;
 }
 
