@@ -24,3 +24,14 @@ inline std::string InAlphabet(const uint8_t* data, size_t size, std::string_view
   }
   return text;
 }
+
+/// The text of a seed with the bytes taken as changes of three bytes each: an offset of
+/// two bytes and the new value.
+inline std::string ChangedSeed(const std::string& seed, const uint8_t* data, size_t size) {
+  std::string changed = seed;
+  for (size_t i = 0; i + 2 < size; i += 3) {
+    const size_t at = static_cast<size_t>(data[i] | (data[i + 1] << 8)) % changed.size();
+    changed[at] = static_cast<char>(data[i + 2]);
+  }
+  return changed;
+}

@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets: valid files as the program itself writes
 // them, so that fuzzing starts from inputs that reach past the first checks.
 //   zt_fuzz_seeds DIR  writes DIR/project_fuzz/*.DAT, DIR/settings_fuzz/*.WRK, the exports
-//                      DIR/import_fuzz/*.XML and *.CSV, and the typed entries
+//                      DIR/import_fuzz/*.XML and *.CSV, DIR/json_fuzz/*.JSN, the typed entries
 //                      DIR/prereq_fuzz/*.TXT and DIR/skill_level_fuzz/*.TXT, and the
 //                      screens DIR/stream_fuzz/*.TXT
 #include <cstdint>
@@ -179,8 +179,8 @@ bool WriteSettingsSeeds(const fs::path& directory) {
 }
 
 /// The exports of the small seed projects as MSPDI and CSV, the documents the import
-/// readers take.
-bool WriteImportSeeds(const fs::path& directory) {
+/// readers take, and in the project text form.
+bool WriteImportSeeds(const fs::path& directory, const fs::path& jsonDirectory) {
   constexpr int16_t kMostImportSeedJobs = 20;
   for (const ProjectSeed& seed : kProjectSeeds) {
     StartAfresh();
@@ -193,10 +193,13 @@ bool WriteImportSeeds(const fs::path& directory) {
     const std::string stem = fs::path(seed.name).stem().string();
     const std::string mspdi = MspdiProject();
     const std::string csv = CsvJobTable();
+    const std::string json = JsonProject();
     if (!WriteSeed(directory / (stem + ".XML"), reinterpret_cast<const uint8_t*>(mspdi.data()),
                    mspdi.size()) ||
         !WriteSeed(directory / (stem + ".CSV"), reinterpret_cast<const uint8_t*>(csv.data()),
-                   csv.size())) {
+                   csv.size()) ||
+        !WriteSeed(jsonDirectory / (stem + ".JSN"), reinterpret_cast<const uint8_t*>(json.data()),
+                   json.size())) {
       std::fprintf(stderr, "zt_fuzz_seeds: the import seeds of %s could not be written\n",
                    seed.name);
       return false;
@@ -229,14 +232,16 @@ int main(int argc, char** argv) {
   const fs::path projects = fs::path(argv[1]) / "project_fuzz";
   const fs::path settings = fs::path(argv[1]) / "settings_fuzz";
   const fs::path imports = fs::path(argv[1]) / "import_fuzz";
+  const fs::path jsons = fs::path(argv[1]) / "json_fuzz";
   std::error_code failed;
   fs::create_directories(projects, failed);
   fs::create_directories(settings, failed);
   fs::create_directories(imports, failed);
+  fs::create_directories(jsons, failed);
   HeadlessPlatform platform;
   SetActivePlatform(&platform);
   bool written = WriteProjectSeeds(platform, projects) && WriteSettingsSeeds(settings) &&
-                 WriteImportSeeds(imports) && WriteTextSeeds(argv[1]);
+                 WriteImportSeeds(imports, jsons) && WriteTextSeeds(argv[1]);
   SetActivePlatform(nullptr);
   return written ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // terminal is touched, then takes over the terminal and runs the program until Exit.
 #include <cstdio>
 
+#include "platform/host_text.h"
 #include "platform/terminal.h"
 #include "shell/shell.h"
 #include "cli/cli.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   RunProgram(outcome.projectFile);
   terminal.Close();
   if (shell.settingsLost) {
-    std::fputs("ztk: the settings were not kept: ZENTROV.WRK could not be written\n", stderr);
+    PrintText(stderr, "ztk: the settings were not kept: ZENTROV.WRK could not be written\n");
   }
   return 0;
 }

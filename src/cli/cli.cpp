@@ -61,10 +61,11 @@ CommandLineOutcome StartingPlace(const std::string& path, const CommandStreams& 
     return outcome;
   }
   if (kind == HostEntryKind::missing) {
-    return Finished(UsageError(streams, "", "'" + path + "': no such directory or project file"));
+    return Finished(
+        UsageError(streams, "", "'" + EchoedPath(path) + "': no such directory or project file"));
   }
   return Finished(UsageError(streams, "",
-                             "'" + path +
+                             "'" + EchoedPath(path) +
                                  "' is neither a directory nor a project file (NAME.DAT) nor "
                                  "a plan (PLAN.XML, JOBS.CSV)"));
 }
@@ -92,7 +93,7 @@ void WriteProgramUsage(const CommandStreams& streams) {
     text += "  ztk " + std::string(command.name) + " " + std::string(command.synopsis) + "\n" +
             "      " + std::string(command.summary) + "\n";
   }
-  WriteText(streams.out, text);
+  PrintText(streams.out, text);
 }
 
 CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& streams) {
@@ -103,7 +104,7 @@ CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& s
       return Finished(kExitSuccess);
     }
     if (code == kVersionCode) {
-      WriteText(streams.out, "Zentrova " + VersionText() + "\n");
+      PrintText(streams.out, "Zentrova " + VersionText() + "\n");
       return Finished(kExitSuccess);
     }
     return Finished(OptionError(streams, "", code, scan.offending));
@@ -121,7 +122,7 @@ CommandLineOutcome RunCommandLine(int argc, char** argv, const CommandStreams& s
   }
   if (scan.nextIndex + 1 < argc) {
     return Finished(UsageError(
-        streams, "", "unexpected argument '" + std::string(argv[scan.nextIndex + 1]) + "'"));
+        streams, "", "unexpected argument '" + EchoedArgument(argv[scan.nextIndex + 1]) + "'"));
   }
   return StartingPlace(operand, streams);
 }
@@ -131,6 +132,6 @@ bool EnterStartDirectory(const CommandLineOutcome& outcome, const CommandStreams
   if (outcome.startDirectory.empty() || EnterHostDirectory(outcome.startDirectory, problem)) {
     return true;
   }
-  WriteText(streams.err, "ztk: " + outcome.startDirectory + ": " + problem + "\n");
+  PrintText(streams.err, "ztk: " + EchoedPath(outcome.startDirectory) + ": " + problem + "\n");
   return false;
 }

@@ -24,8 +24,12 @@ constexpr std::array kBatchCommands = {
 
 }  // namespace
 
-void WriteText(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+std::string EchoedArgument(std::string_view argument) {
+  return EchoedValue(Utf8FromLocaleText(argument));
+}
+
+std::string EchoedPath(std::string_view path) {
+  return EchoedValue(Utf8FromLocaleText(path), kEchoedPathCharacters);
 }
 
 std::string DosSpelling(std::string name) {
@@ -49,7 +53,7 @@ const BatchCommand* FindBatchCommand(std::string_view name) {
 
 int UsageError(const CommandStreams& streams, std::string_view command, std::string_view message) {
   std::string help = command.empty() ? "ztk --help" : "ztk " + std::string(command) + " --help";
-  WriteText(streams.err,
+  PrintText(streams.err,
             "ztk: " + std::string(message) + "\nTry '" + help + "' for more information.\n");
   return kExitUsage;
 }
@@ -57,13 +61,13 @@ int UsageError(const CommandStreams& streams, std::string_view command, std::str
 int OptionError(const CommandStreams& streams, std::string_view command, int code,
                 std::string_view option) {
   std::string problem = code == kMissingArgument
-                            ? "option '" + std::string(option) + "' needs an argument"
-                            : "unknown option '" + std::string(option) + "'";
+                            ? "option '" + EchoedArgument(option) + "' needs an argument"
+                            : "unknown option '" + EchoedArgument(option) + "'";
   return UsageError(streams, command, problem);
 }
 
 void WriteCommandUsage(const CommandStreams& streams, const BatchCommand& command) {
-  WriteText(streams.out, "Usage: ztk " + std::string(command.name) + " " +
+  PrintText(streams.out, "Usage: ztk " + std::string(command.name) + " " +
                              std::string(command.synopsis) + "\n" + std::string(command.summary) +
                              "\n");
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "platform/options.h"
 #include "platform/outputs.h"
 #include "cli/cli.h"
@@ -40,8 +41,12 @@ std::span<const BatchCommand> BatchCommands();
 /// The batch command called name; nullptr when there is none.
 const BatchCommand* FindBatchCommand(std::string_view name);
 
-/// Writes the text to the stream as it stands.
-void WriteText(std::FILE* stream, std::string_view text);
+/// An argument (a file name, an option's value) as a message quotes it: in UTF-8, cut
+/// to 60 characters, its control characters escaped (EchoedValue).
+std::string EchoedArgument(std::string_view argument);
+/// A file name as a message names it: as EchoedArgument, cut only beyond the longest path
+/// the host takes.
+std::string EchoedPath(std::string_view path);
 /// The name as DOS writes it, in upper case.
 std::string DosSpelling(std::string name);
 /// Writes "ztk: MESSAGE" and the hint at the usage of the command (empty: the program's)
@@ -63,6 +68,7 @@ void WriteCommandUsage(const CommandStreams& streams, const BatchCommand& comman
 struct CommandOutput {
   std::string path;  ///< empty or "-": stdout
   bool force = false;
+  PrintedKind kind = PrintedKind::utf8File;  ///< what the output is (host_text.h)
 };
 
 // Every file a batch command writes goes through these two (platform/outputs.h says how
@@ -132,6 +138,13 @@ int ScanProjectCommand(const CommandArguments& arguments, const CommandStreams& 
                        void (*usage)(const CommandStreams& streams),
                        const std::function<int(int code, const std::string& argument)>& ownOption,
                        ProjectCommandLine& line);
+/// The option --encoding of a report and of the DIF export: the text in the locale's
+/// encoding ("locale", as without it) or the bytes the Reports menu writes ("cp437").
+constexpr int codeEncoding = 'e';
+constexpr LongOption kEncodingOption = {"encoding", true, codeEncoding};
+/// Sets the output's kind from the value of --encoding; kExitSuccess or a usage error.
+int ReadEncoding(const CommandStreams& streams, std::string_view command, const std::string& value,
+                 CommandOutput& output);
 /// A usage error for an option value out of its range.
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range);
@@ -145,6 +158,9 @@ void ResetProgramState();
 /// The program's state as a batch run starts: the toolkit started on the active (batch)
 /// platform, the settings of the start directory read, a new project in memory.
 void StartBatchRun();
+/// Names what runs ended by force left hidden in the batch run's directories
+/// (RescueLeftVersions), a line on stderr for each version kept.
+void NoteRescuedVersions(const CommandStreams& streams);
 /// Runs produce on the project in the file, read as Load reads it, with the settings of
 /// the file's directory (or the defaults) and the report options as the Reports menu's
 /// entry sets them, without a terminal; produce returns an exit status and the output.

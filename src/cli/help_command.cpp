@@ -24,12 +24,12 @@ int RunHelpCommand(const CommandArguments& arguments, const CommandStreams& stre
   std::string name = arguments.argv[scan.nextIndex];
   const BatchCommand* command = FindBatchCommand(name);
   if (command == nullptr) {
-    return UsageError(streams, "help", "no command '" + name + "'");
+    return UsageError(streams, "help", "no command '" + EchoedArgument(name) + "'");
   }
   if (operands > 1) {
     return UsageError(
         streams, "help",
-        "unexpected argument '" + std::string(arguments.argv[scan.nextIndex + 1]) + "'");
+        "unexpected argument '" + EchoedArgument(arguments.argv[scan.nextIndex + 1]) + "'");
   }
   std::string helpOption = "--help";
   std::array<char*, 3> commandHelp = {name.data(), helpOption.data(), nullptr};

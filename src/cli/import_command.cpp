@@ -1,6 +1,7 @@
 // ztk import FORMAT FILE -o NAME.DAT: a plan of another scheduling tool (MSPDI, the XML
-// project interchange format, or the CSV job table of the CSV export) written as a new
-// project file, as Save writes it, with the schedule computed. Every approximation is
+// project interchange format, or the CSV job table of the CSV export), or the project
+// text form of ztk export json, written as a new project file, as Save writes it, with
+// the schedule computed. Every approximation is
 // one line on stderr naming the task it concerns; nothing but the project file is
 // written, and nothing at all when the plan cannot be read.
 #include <algorithm>
@@ -28,7 +29,6 @@ constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is f
 constexpr int kCannotRead = 1;
 constexpr int kBadFileName = 7;
 constexpr int kFileNotFound = 10;
-constexpr int kFileExists = 11;
 
 constexpr auto kOptions = [] {
   std::array<LongOption, std::size(kProjectOptions) + 3> options{};
@@ -41,17 +41,19 @@ constexpr auto kOptions = [] {
 
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
-  WriteText(streams.out,
+  PrintText(streams.out,
             "FORMAT is one of:\n"
             "  mspdi  Microsoft Project XML, as Microsoft Project, ProjectLibre, GanttProject\n"
             "         and TaskJuggler write it\n"
             "  csv    the job table that ztk export csv writes, also as a spreadsheet saves\n"
             "         it again (commas, semicolons or tabs; UTF-8 or Windows-1252)\n"
+            "  json   the project text form that ztk export json writes; any field\n"
+            "         the project cannot hold refuses the file, naming the field\n"
             "\n"
             "Options:\n"
             "  -o, --output NAME.DAT  the project file to write, which must not exist yet\n"
             "  --force                lets -o replace an existing file, kept as NAME.BAK\n"
-            "  --weeks                the time scale Weeks instead of Days\n"
+            "  --weeks                mspdi and csv: the time scale Weeks instead of Days\n"
             "  --verbose              every note on a line of its own\n"
             "  --ignore-unknown       csv: leaves out the columns it does not know (noted)\n"
             "\n"
@@ -62,15 +64,23 @@ void WriteUsage(const CommandStreams& streams) {
 }
 
 int Failure(const CommandStreams& streams, const std::string& place, const std::string& message) {
-  WriteText(streams.err, "ztk: " + place + ": " + message + "\n");
+  PrintText(streams.err, "ztk: " + EchoedPath(place) + ": " + message + "\n");
   return kExitFailure;
 }
 
 /// The whole file, which CheckInputFile let through; false when it cannot be read.
 bool ReadPlan(const std::string& path, std::string& text) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestPlan) {
+    return false;
+  }
+  // Read into a text of the file's size: one copy of it in memory, never two.
   std::ifstream in(path, std::ios::binary);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
 }
 
 /// "3 jobs, 2 links, 1 skill, 4 holidays and 0 nonworking weeks taken; 5 notes": what the
@@ -104,19 +114,21 @@ int ImportInto(const ProjectCommandLine& line, const std::string& plan,
                const ImportOptions& options, bool verbose, bool replace,
                const std::string& fileName, const CommandStreams& streams) {
   ImportResult result;
-  const bool read =
-      line.word == "mspdi" ? ImportMspdi(plan, options, result) : ImportCsv(plan, options, result);
+  const bool read = line.word == "json"    ? ImportJson(plan, result)
+                    : line.word == "mspdi" ? ImportMspdi(plan, options, result)
+                                           : ImportCsv(plan, options, result);
   for (const std::string& note : NoteLines(result.notes, verbose)) {
-    WriteText(streams.err, line.file + ": " + note + "\n");
+    PrintText(streams.err, EchoedPath(line.file) + ": " + note + "\n");
   }
   if (!read && result.unknownColumn) {
-    return UsageError(streams, kCommand,
-                      line.file + ": " + result.error + " (--ignore-unknown leaves them out)");
+    return UsageError(
+        streams, kCommand,
+        EchoedPath(line.file) + ": " + result.error + " (--ignore-unknown leaves them out)");
   }
   if (!read) {
     return Failure(streams, line.file, result.error);
   }
-  WriteText(streams.err, line.file + ": " + ImportSummary(result.notes.size()) + "\n");
+  PrintText(streams.err, EchoedPath(line.file) + ": " + ImportSummary(result.notes.size()) + "\n");
   project.header.projectLoaded = true;
   project.header.projectChanged = false;
   const int status = replace ? WriteProject(fileName) : WriteNewProjectFile(fileName);
@@ -142,8 +154,13 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   if (status != kExitSuccess || line.helpShown) {
     return status;
   }
-  if (line.word != "mspdi" && line.word != "csv") {
-    return UsageError(streams, kCommand, "unknown format '" + line.word + "' (mspdi, csv)");
+  if (line.word != "mspdi" && line.word != "csv" && line.word != "json") {
+    return UsageError(streams, kCommand,
+                      "unknown format '" + EchoedArgument(line.word) + "' (mspdi, csv, json)");
+  }
+  if (options.weeks && line.word == "json") {
+    return UsageError(streams, kCommand,
+                      "--weeks does not apply to json, which has its time scale");
   }
   if (line.rangeGiven) {
     return UsageError(streams, kCommand, "--first, --last and --skill do not apply to import");
@@ -175,20 +192,19 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   // The name as the file layer finds it, whatever the case of its letters on disk.
   const std::string fileName = output.filename().string();
   std::string hostPath;
-  OutputStatus checked;
-  if (ResolveDosName(fileName, hostPath)) {
-    checked = CheckHostOutput(
-        HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
-  } else {
-    checked.problem = OutputProblem::failed;
-    checked.fileClass = kFileExists;  // a symbolic link that leads out of the directory
-  }
+  const bool resolved = ResolveDosName(fileName, hostPath);
+  const OutputStatus checked = CheckHostOutput(
+      HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
   const bool exists = std::filesystem::exists(hostPath, error);
   int result = kExitFailure;
-  if (!checked.Ok()) {
+  if (!resolved) {
+    Failure(streams, line.output.path,
+            "a symbolic link that leads out of its directory, never written through");
+  } else if (!checked.Ok()) {
     Failure(streams, line.output.path, OutputProblemText(checked));
   } else {
     StartBatchRun();
+    NoteRescuedVersions(streams);
     result = ImportInto(line, plan, options, verbose, exists, fileName, streams);
   }
   SetActivePlatform(nullptr);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "files/files.h"
 #include "cli/commands.h"
 
@@ -71,14 +72,15 @@ int ImportPlanBeside(const std::string& path, const std::string& directory,
   const std::string wanted = DosSpelling(base) + ".DAT";
   const bool valid = IsNewProjectFileName(wanted);
   if (!valid || NameTaken(directory, wanted)) {
-    WriteText(streams.err,
-              "ztk: '" + path + "': " +
+    PrintText(streams.err,
+              "ztk: '" + EchoedPath(path) + "': " +
                   (valid ? wanted + " exists beside it"
-                         : "\"" + base +
+                         : "\"" + EchoedValue(Utf8FromLocaleText(base)) +
                                "\" makes no project file name (NAME.DAT, NAME 1 to 8 letters "
                                "A-Z, digits or _)") +
-                  "; import it under a name of its own:\n  ztk import " + format + " '" + path +
-                  "' -o '" + directory + FreeName(directory, base) + "'\n");
+                  "; import it under a name of its own:\n  ztk import " + format + " '" +
+                  EchoedPath(path) + "' -o '" + EchoedPath(directory + FreeName(directory, base)) +
+                  "'\n");
     return kExitFailure;
   }
   const std::string output = directory + wanted;
@@ -92,7 +94,8 @@ int ImportPlanBeside(const std::string& path, const std::string& directory,
       RunImportCommand(CommandArguments{static_cast<int>(words.size()), argv.data()}, streams);
   ResetProgramState();  // the program starts afresh on the file, as if nothing had run
   if (status == kExitSuccess) {
-    WriteText(streams.err, "ztk: '" + path + "' imported into " + output + "\n");
+    PrintText(streams.err,
+              "ztk: '" + EchoedPath(path) + "' imported into " + EchoedPath(output) + "\n");
     projectFile = wanted;
   }
   return status;

@@ -61,7 +61,7 @@ int LoadProjectFile(const std::string& fileName) {
 }
 
 int Failure(const CommandStreams& streams, const std::string& message) {
-  WriteText(streams.err, "ztk: " + message + "\n");
+  PrintText(streams.err, "ztk: " + message + "\n");
   return kExitFailure;
 }
 
@@ -80,7 +80,8 @@ std::string OutputProblemText(const OutputStatus& status) {
     case OutputProblem::notRegularFile:
       return "not a regular file (-o writes only regular files; - is stdout)";
     case OutputProblem::sameAsInput:
-      return "the same file as the input " + status.input + ", which is never written over";
+      return "the same file as the input " + EchoedPath(status.input) +
+             ", which is never written over";
     case OutputProblem::noDirectory:
       return "no such directory";
     case OutputProblem::failed:
@@ -93,19 +94,19 @@ int CheckInputFile(const std::string& path, uintmax_t largest, const CommandStre
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status)) {
-    return Failure(streams, path + ": " + FileErrorMessage(kFileNotFound));
+    return Failure(streams, EchoedPath(path) + ": " + FileErrorMessage(kFileNotFound));
   }
   if (!std::filesystem::is_regular_file(status)) {
-    return Failure(streams, path + ": not a regular file");
+    return Failure(streams, EchoedPath(path) + ": not a regular file");
   }
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && largest != 0 && size > largest) {
-    return Failure(streams, path + ": too large to be read (more than " +
+    return Failure(streams, EchoedPath(path) + ": too large to be read (more than " +
                                 std::to_string(largest >> 20) + " MB)");
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    return Failure(streams, path + ": cannot be read (" + std::strerror(errno) + ")");
+    return Failure(streams, EchoedPath(path) + ": cannot be read (" + std::strerror(errno) + ")");
   }
   std::fclose(file);
   return kExitSuccess;
@@ -119,27 +120,43 @@ int CheckOutputFile(const CommandOutput& output, const std::vector<std::string>&
   const OutputStatus status =
       CheckHostOutput(HostOutput{.path = output.path, .replace = output.force, .inputs = inputs});
   return status.Ok() ? kExitSuccess
-                     : Failure(streams, output.path + ": " + OutputProblemText(status));
+                     : Failure(streams, EchoedPath(output.path) + ": " + OutputProblemText(status));
 }
 
 int DeliverOutput(std::string_view text, const CommandOutput& output,
                   const std::vector<std::string>& inputs, const CommandStreams& streams) {
   if (WritesToStdout(output)) {
-    WriteText(streams.out, text);
+    PrintText(streams.out, text, output.kind);
     return std::fflush(streams.out) == 0 ? kExitSuccess
                                          : Failure(streams, "cannot write the output");
   }
-  const OutputStatus status = WriteHostOutput(
-      HostOutput{.path = output.path, .replace = output.force, .inputs = inputs}, text);
+  const OutputStatus status =
+      WriteHostOutput(HostOutput{.path = output.path, .replace = output.force, .inputs = inputs},
+                      HostBytes(text, output.kind, LocaleEncoding(), false));
   return status.Ok() ? kExitSuccess
-                     : Failure(streams, output.path + ": " + OutputProblemText(status));
+                     : Failure(streams, EchoedPath(output.path) + ": " + OutputProblemText(status));
+}
+
+void NoteRescuedVersions(const CommandStreams& streams) {
+  for (const std::string& line : RescueLeftVersions()) {
+    PrintText(streams.err, "ztk: " + line + "\n");
+  }
 }
 
 int BadOptionValue(const CommandStreams& streams, std::string_view command, std::string_view option,
                    std::string_view value, std::string_view range) {
   return UsageError(streams, command,
-                    "invalid value '" + std::string(value) + "' for " + std::string(option) + " (" +
-                        std::string(range) + ")");
+                    "invalid value '" + EchoedArgument(value) + "' for " + std::string(option) +
+                        " (" + std::string(range) + ")");
+}
+
+int ReadEncoding(const CommandStreams& streams, std::string_view command, const std::string& value,
+                 CommandOutput& output) {
+  if (value != "locale" && value != "cp437") {
+    return BadOptionValue(streams, command, "--encoding", value, "locale or cp437");
+  }
+  output.kind = value == "cp437" ? PrintedKind::cp437File : PrintedKind::report;
+  return kExitSuccess;
 }
 
 bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
@@ -170,15 +187,16 @@ int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output
   const std::filesystem::path directory =
       std::filesystem::absolute(path.has_parent_path() ? path.parent_path() : ".", error);
   if (error || !std::filesystem::is_directory(directory, error)) {
-    return Failure(streams, projectPath + ": " + FileErrorMessage(kFileNotFound));
+    return Failure(streams, EchoedPath(projectPath) + ": " + FileErrorMessage(kFileNotFound));
   }
   BatchPlatform platform(directory.string());
   SetActivePlatform(&platform);
   StartBatchRun();
+  NoteRescuedVersions(streams);
   const int status = LoadProjectFile(path.filename().string());
   int result = kExitFailure;
   if (status != 0) {
-    Failure(streams, projectPath + ": " + FileErrorMessage(status));
+    Failure(streams, EchoedPath(projectPath) + ": " + FileErrorMessage(status));
   } else {
     EnterReportOptions();
     std::string text;

@@ -74,17 +74,18 @@ struct Row {
   std::vector<std::string> fields;
 };
 
-/// The table as UTF-8: a byte-order mark dropped, and a table that is not UTF-8 read as
-/// Windows-1252, as spreadsheets save text in the West when not told otherwise.
-std::string TableText(std::string_view document, ImportResult& result) {
+/// The table without its byte-order mark, and whether it is UTF-8: a table that is not is
+/// read as Windows-1252, as spreadsheets save text in the West when not told otherwise,
+/// each field once the rows are split (the bounds of the rows hold what that may cost).
+std::string_view TableText(std::string_view document, bool& utf8, ImportResult& result) {
   if (document.starts_with(kByteOrderMark)) {
     document.remove_prefix(kByteOrderMark.size());
   }
-  if (IsUtf8(document)) {
-    return std::string(document);
+  utf8 = IsUtf8(document);
+  if (!utf8) {
+    AddNote(result, "table", "", "not UTF-8; read as Windows-1252");
   }
-  AddNote(result, "table", "", "not UTF-8; read as Windows-1252");
-  return Utf8FromWindows1252(document);
+  return document;
 }
 
 /// The field separator: the one of comma, semicolon and tab that the header line holds
@@ -106,32 +107,62 @@ char FindSeparator(std::string_view text) {
   return kSeparators[most - std::begin(counts)];
 }
 
+constexpr size_t kMostFields = 1024;   ///< in one row
+constexpr size_t kLongestRow = 65536;  ///< characters of one row, line ends included
+
 /// The rows of an RFC 4180 table: fields separated by the separator, quoted fields with
 /// doubled quotes, rows ended by CR LF, LF or CR; rows with nothing in them (spreadsheets
 /// save a blank row as separators alone) are skipped. False with the place of a
-/// malformed quote.
+/// malformed quote, or of the bound a row broke (its length, its fields, a row past the
+/// header and the jobs the project holds), found as the row is read.
 bool SplitRows(std::string_view text, char separator, std::vector<Row>& rows, std::string& error) {
   Row row;
   std::string field;
   int line = 1;
   row.line = line;
+  size_t rowStart = 0;
   bool quoted = false;
   bool wasQuoted = false;
   auto endField = [&] {
     row.fields.push_back(field);
     field.clear();
     wasQuoted = false;
+    if (row.fields.size() > kMostFields) {
+      error = "line " + std::to_string(row.line) + ": more than " + std::to_string(kMostFields) +
+              " fields";
+      return false;
+    }
+    return true;
   };
-  auto endRow = [&] {
-    endField();
+  auto endRow = [&](size_t next) {
+    if (row.fields.empty() && field.empty() && !wasQuoted) {  // a blank line, passed quickly
+      row.line = line;
+      rowStart = next;
+      return true;
+    }
+    if (!endField()) {
+      return false;
+    }
     if (!std::all_of(row.fields.begin(), row.fields.end(),
                      [](const std::string& f) { return f.empty(); })) {
       rows.push_back(row);
     }
+    if (rows.size() > static_cast<size_t>(project.jobCapacity) + 1) {
+      error = FileErrorMessage(kNoRoomInMemory) + ": more than " +
+              std::to_string(project.jobCapacity) + " jobs, at line " + std::to_string(row.line);
+      return false;
+    }
     row = Row{};
     row.line = line;
+    rowStart = next;
+    return true;
   };
   for (size_t i = 0; i < text.size(); ++i) {
+    if (i - rowStart >= kLongestRow) {
+      error = "line " + std::to_string(row.line) + ": a row longer than " +
+              std::to_string(kLongestRow) + " characters";
+      return false;
+    }
     char ch = text[i];
     if (quoted) {
       if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
@@ -151,13 +182,17 @@ bool SplitRows(std::string_view text, char separator, std::vector<Row>& rows, st
       quoted = true;
       wasQuoted = true;
     } else if (ch == separator) {
-      endField();
+      if (!endField()) {
+        return false;
+      }
     } else if (ch == '\n' || ch == '\r') {
       if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
         ++i;
       }
       ++line;
-      endRow();
+      if (!endRow(i + 1)) {
+        return false;
+      }
     } else if (wasQuoted) {
       error = "line " + std::to_string(line) + ": text after the closing quote of a field";
       return false;
@@ -169,10 +204,7 @@ bool SplitRows(std::string_view text, char separator, std::vector<Row>& rows, st
     error = "line " + std::to_string(row.line) + ": a quoted field is not closed";
     return false;
   }
-  if (!field.empty() || !row.fields.empty() || wasQuoted) {
-    endRow();
-  }
-  return true;
+  return (field.empty() && row.fields.empty() && !wasQuoted) || endRow(text.size());
 }
 
 /// A manpower column: its field and the skill (1-9) it fills.
@@ -328,8 +360,7 @@ std::string KnownNames() {
 
 /// How the notes and errors name a column.
 std::string ColumnLabel(std::string_view name) {
-  bool lossy = false;
-  return "column \"" + Cp437FromUtf8(Trimmed(name), lossy) + "\"";
+  return "column \"" + EchoedValue(Trimmed(name)) + "\"";
 }
 
 /// Whether the column has nothing in any row.
@@ -551,13 +582,14 @@ bool TakeUnit(Reader& reader, const Row& row, Column column, int16_t& unit) {
   }
   int day = 0;
   if (!ReadDay(text, reader.dateOrder, day)) {
-    reader.error =
-        Place(row, column) + ": not a date from 1977-01-01 to 2065-12-31: \"" + text + "\"";
+    reader.error = Place(row, column) + ": not a date from 1977-01-01 to 2065-12-31: \"" +
+                   EchoedValue(text) + "\"";
     return false;
   }
   int value = UnitOfDay(reader.tables, day);
   if (value < 0 || value > kLargestTimeUnit) {
-    reader.error = Place(row, column) + ": " + text + " is out of range (beyond time unit 9999)";
+    reader.error =
+        Place(row, column) + ": " + EchoedValue(text) + " is out of range (beyond time unit 9999)";
     return false;
   }
   unit = static_cast<int16_t>(value);
@@ -569,7 +601,7 @@ bool TakeWhole(Reader& reader, const Row& row, Column column, int high, int16_t&
   int number = 0;
   if (!text.empty() && !ReadWholeNumber(text, 0, high, number)) {
     reader.error = Place(row, column) + ": not a whole number from 0 to " + std::to_string(high) +
-                   ": \"" + text + "\"";
+                   ": \"" + EchoedValue(text) + "\"";
     return false;
   }
   value = static_cast<int16_t>(number);
@@ -593,7 +625,7 @@ bool TakeChoice(Reader& reader, const Row& row, Column column,
   for (std::string_view option : choices) {
     wanted += (wanted.empty() ? "" : ", ") + std::string(option);
   }
-  reader.error = Place(row, column) + ": \"" + text + "\" is not one of " + wanted;
+  reader.error = Place(row, column) + ": \"" + EchoedValue(text) + "\" is not one of " + wanted;
   return false;
 }
 
@@ -602,14 +634,13 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   int number = 0;
   const std::string& numberText = Field(reader, row, columnNumber);
   if (!ReadWholeNumber(numberText, 1, kMaxJobCount, number)) {
-    reader.error =
-        Place(row, columnNumber) + ": not a job number from 1 to 300: \"" + numberText + "\"";
+    reader.error = Place(row, columnNumber) + ": not a job number from 1 to 300: \"" +
+                   EchoedValue(numberText) + "\"";
     return false;
   }
   job.number = static_cast<int16_t>(number);
-  bool lossy = false;
   imported.label =
-      "job " + numberText + " \"" + Cp437FromUtf8(Field(reader, row, columnName), lossy) + "\"";
+      "job " + EchoedValue(numberText) + " \"" + EchoedValue(Field(reader, row, columnName)) + "\"";
   SetImportedText(job.name, Field(reader, row, columnName), imported.label, "name", reader.result);
   int milestone = 0;
   int completed = 0;
@@ -639,7 +670,7 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
     if (!parseSkillLevel(DecimalText(reader, text), job.manpower[column.skill - 1]).empty()) {
       reader.error = "line " + std::to_string(row.line) + ", Manpower of skill " +
                      std::to_string(column.skill) + ": not a manpower from 0.0 to 999.9: \"" +
-                     text + "\"";
+                     EchoedValue(text) + "\"";
       return false;
     }
   }
@@ -670,8 +701,8 @@ bool TakePrerequisites(Reader& reader, const std::vector<Row>& rows, std::vector
       }
       int number = 0;
       if (!ReadWholeNumber(item, 1, kMaxJobCount, number) || !placeOf.count(number)) {
-        reader.error =
-            Place(rows[i + 1], columnPrerequisites) + ": \"" + item + "\" is no job of the table";
+        reader.error = Place(rows[i + 1], columnPrerequisites) + ": \"" + EchoedValue(item) +
+                       "\" is no job of the table";
         return false;
       }
       jobs[i].prereqs.push_back(placeOf[number]);
@@ -701,11 +732,19 @@ void NoteMovedStarts(const Reader& reader, const std::vector<Row>& rows,
 }
 
 bool ReadTable(Reader& reader, std::string_view document) {
-  const std::string text = TableText(document, reader.result);
+  bool utf8 = true;
+  const std::string_view text = TableText(document, utf8, reader.result);
   reader.separator = FindSeparator(text);
   std::vector<Row> rows;
   if (!SplitRows(text, reader.separator, rows, reader.error)) {
     return false;
+  }
+  for (Row& row : rows) {
+    for (std::string& field : row.fields) {
+      if (!utf8) {
+        field = Utf8FromWindows1252(field);
+      }
+    }
   }
   if (rows.empty()) {
     reader.error = "no header row";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "project/project.h"
 #include "exchange/exchange.h"
 #include "plan/plan.h"

@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <map>
 #include <memory>
@@ -125,12 +127,106 @@ struct WorkTime {
 // ---------------------------------------------------------------------------------------
 // Elements and their text.
 
-bool IsElement(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+/// Every element the reader reads: the parse keeps these below the root and drops the
+/// rest, whatever it holds, so that the tree never costs more than the reader needs.
+constexpr std::string_view kReadElements[] = {
+    "ActualDuration",
+    "ActualStart",
+    "Alias",
+    "Assignment",
+    "Assignments",
+    "BaseCalendarUID",
+    "Calendar",
+    "CalendarUID",
+    "Calendars",
+    "ConstraintDate",
+    "ConstraintType",
+    "CreationDate",
+    "CrossProject",
+    "DayType",
+    "DayWorking",
+    "Deadline",
+    "Duration",
+    "DurationFormat",
+    "Exception",
+    "Exceptions",
+    "ExtendedAttribute",
+    "ExtendedAttributes",
+    "FieldID",
+    "Finish",
+    "FixedCost",
+    "FromDate",
+    "FromTime",
+    "ID",
+    "IsNull",
+    "LastSaved",
+    "LevelingDelay",
+    "LinkLag",
+    "Manager",
+    "Manual",
+    "Milestone",
+    "MinutesPerDay",
+    "MinutesPerWeek",
+    "Name",
+    "Occurrences",
+    "OutlineLevel",
+    "PercentComplete",
+    "PredecessorLink",
+    "PredecessorUID",
+    "Project",
+    "Resource",
+    "ResourceUID",
+    "Resources",
+    "Revision",
+    "StandardRate",
+    "Start",
+    "StartDate",
+    "StatusDate",
+    "Summary",
+    "Task",
+    "TaskUID",
+    "Tasks",
+    "TimePeriod",
+    "Title",
+    "ToDate",
+    "ToTime",
+    "Type",
+    "UID",
+    "Units",
+    "Value",
+    "WeekDay",
+    "WeekDays",
+    "Work",
+    "WorkingTime",
+    "WorkingTimes",
+};
+
+constexpr bool IsReadElement(std::string_view name) {
+  return std::find(std::begin(kReadElements), std::end(kReadElements), name) !=
+         std::end(kReadElements);
 }
 
-std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
+/// Not constexpr: naming an element that kReadElements lacks calls it while compiling,
+/// which stops the compiler.
+void ElementNotInReadElements() {}
+
+/// The name of an element the reader reads, checked against kReadElements as the program
+/// is compiled.
+struct ElementName {
+  consteval ElementName(const char* name) : text(name) {  // NOLINT: taken from literals
+    if (!IsReadElement(name)) {
+      ElementNotInReadElements();
+    }
+  }
+  const char* text;
+};
+
+bool IsElement(const xmlNode* node, ElementName name) {
+  return node->type == XML_ELEMENT_NODE &&
+         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name.text)) == 0;
+}
+
+std::vector<xmlNode*> Children(xmlNode* parent, ElementName name) {
   std::vector<xmlNode*> found;
   for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
     if (IsElement(node, name)) {
@@ -140,7 +236,7 @@ std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
   return found;
 }
 
-xmlNode* Child(xmlNode* parent, const char* name) {
+xmlNode* Child(xmlNode* parent, ElementName name) {
   for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next) {
     if (IsElement(node, name)) {
       return node;
@@ -174,7 +270,7 @@ std::string Place(const xmlNode* node) {
 
 /// The child element that holds a value: an empty element, as some writers leave a
 /// field they do not use, counts as absent.
-xmlNode* ValueChild(xmlNode* parent, const char* name) {
+xmlNode* ValueChild(xmlNode* parent, ElementName name) {
   xmlNode* node = Child(parent, name);
   return node && !Text(node).empty() ? node : nullptr;
 }
@@ -184,7 +280,7 @@ Failure BadValue(const xmlNode* node, const std::string& why) {
 }
 
 /// The element's text as a number; absent elements leave the value as it is.
-bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failure) {
+bool ReadNumber(xmlNode* parent, ElementName name, double& value, Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
@@ -198,14 +294,14 @@ bool ReadNumber(xmlNode* parent, const char* name, double& value, Failure& failu
   double parsed = 0;
   auto [stop, error] = std::from_chars(begin, end, parsed);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(parsed)) {
-    failure = BadValue(node, "is not a number: \"" + text + "\"");
+    failure = BadValue(node, "is not a number: \"" + EchoedValue(text) + "\"");
     return false;
   }
   value = parsed;
   return true;
 }
 
-bool ReadInteger(xmlNode* parent, const char* name, long& value, Failure& failure) {
+bool ReadInteger(xmlNode* parent, ElementName name, long& value, Failure& failure) {
   double number = static_cast<double>(value);
   if (!ReadNumber(parent, name, number, failure)) {
     return false;
@@ -218,14 +314,14 @@ bool ReadInteger(xmlNode* parent, const char* name, long& value, Failure& failur
   return true;
 }
 
-bool ReadInt(xmlNode* parent, const char* name, int& value, Failure& failure) {
+bool ReadInt(xmlNode* parent, ElementName name, int& value, Failure& failure) {
   long number = value;
   bool read = ReadInteger(parent, name, number, failure);
   value = static_cast<int>(number);
   return read;
 }
 
-bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) {
+bool ReadFlag(xmlNode* parent, ElementName name, bool& value, Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
     return true;
@@ -236,7 +332,7 @@ bool ReadFlag(xmlNode* parent, const char* name, bool& value, Failure& failure) 
   } else if (text == "0" || text == "false") {
     value = false;
   } else {
-    failure = BadValue(node, "is neither 0 nor 1: \"" + text + "\"");
+    failure = BadValue(node, "is neither 0 nor 1: \"" + EchoedValue(text) + "\"");
     return false;
   }
   return true;
@@ -249,7 +345,7 @@ bool ParseDigits(std::string_view text, size_t at, size_t count, int& value) {
 /// A date and time "2027-01-04T08:00:00" (the time may be left out) within the years the
 /// project can hold. Given outOfRange, a date outside those years is set there and left
 /// absent instead of stopping the import.
-bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment, Failure& failure,
+bool ReadMoment(xmlNode* parent, ElementName name, bool& present, Moment& moment, Failure& failure,
                 bool* outOfRange = nullptr) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
@@ -269,7 +365,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
        ParseDigits(text, 14, 2, minute) && hour <= 24 && minute < 60);
   if (!dateRead || !timeRead || month < 1 || month > 12 || day < 1 ||
       day > MonthLength(month, year % 100)) {
-    failure = BadValue(node, "is not a date: \"" + text + "\"");
+    failure = BadValue(node, "is not a date: \"" + EchoedValue(text) + "\"");
     return false;
   }
   if ((year < kFirstYear || year > kLastYear) && outOfRange) {
@@ -277,7 +373,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
     return true;
   }
   if (year < kFirstYear || year > kLastYear) {
-    failure = BadValue(node, "is out of range: " + text + " is not from 1977 to 2065");
+    failure = BadValue(node, "is out of range: " + EchoedValue(text) + " is not from 1977 to 2065");
     return false;
   }
   Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
@@ -289,7 +385,7 @@ bool ReadMoment(xmlNode* parent, const char* name, bool& present, Moment& moment
 
 /// An ISO 8601 duration such as "PT16H0M0S" in minutes; days and weeks count 24 hours a
 /// day.
-bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minutes,
+bool ReadDuration(xmlNode* parent, ElementName name, bool& present, double& minutes,
                   Failure& failure) {
   xmlNode* node = ValueChild(parent, name);
   if (!node) {
@@ -327,7 +423,7 @@ bool ReadDuration(xmlNode* parent, const char* name, bool& present, double& minu
     total += amount * factor;
   }
   if (!valid || !std::isfinite(total) || total > 1e9) {
-    failure = BadValue(node, "is not a duration: \"" + text + "\"");
+    failure = BadValue(node, "is not a duration: \"" + EchoedValue(text) + "\"");
     return false;
   }
   minutes = negative ? -total : total;
@@ -350,6 +446,27 @@ struct Reader {
   std::vector<Assignment> assignments;
   std::map<std::pair<int, bool>, std::vector<int>> ends;  ///< Ends of summaries, once found
   int planEnd = 0;                                        ///< the day the last task finishes
+  long calendarUid = -1;                                  ///< the project's calendar
+  std::vector<int> taskOfJob;                             ///< per job number, the index of its task
+  /// This program's own extended attributes (exchange.h) of each task, by the task's UID
+  /// and the attribute's alias: the ExtendedAttribute element, which holds the Value.
+  std::map<long, std::map<std::string, xmlNode*>> own;
+  /// The document defines those attributes: it is this program's export, whose "must start
+  /// on" is a fixed start and whose status date is the slip date. In a document of another
+  /// tool they are a start the tool computed and the date it was written.
+  bool ownDocument = false;
+  int16_t directScale = -1;    ///< the scales of this program's export; -1: chosen
+  int16_t manpowerScale = -1;  ///< from the amounts
+
+  /// The own attribute of the task; nullptr when it has none.
+  xmlNode* Own(long uid, const char* alias) const {
+    const auto task = own.find(uid);
+    if (task == own.end()) {
+      return nullptr;
+    }
+    const auto value = task->second.find(alias);
+    return value == task->second.end() ? nullptr : value->second;
+  }
 
   void Note(const std::string& subject, const std::string& kind, const std::string& text) {
     AddNote(result, subject, kind, text);
@@ -361,9 +478,9 @@ struct Reader {
 };
 
 std::string TaskLabel(const Task& task) {
-  std::string label = "task " + (task.shownId.empty() ? std::to_string(task.uid) : task.shownId);
-  bool lossy = false;
-  return label + " \"" + Cp437FromUtf8(task.name, lossy) + "\"";
+  std::string label =
+      "task " + (task.shownId.empty() ? std::to_string(task.uid) : EchoedValue(task.shownId));
+  return label + " \"" + EchoedValue(task.name) + "\"";
 }
 
 /// Minutes of the document's work time in one time unit.
@@ -613,6 +730,164 @@ bool TakeStart(Reader& reader, xmlNode* root) {
   return true;
 }
 
+/// The extended attributes this program writes, where the document defines them by their
+/// aliases: each task's values by its UID. Other attributes are left out unnoted.
+bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
+  std::map<std::string, std::string> aliases;  // FieldID to alias
+  for (xmlNode* definition : Children(Child(root, "ExtendedAttributes"), "ExtendedAttribute")) {
+    const std::string alias = RawText(Child(definition, "Alias"));
+    for (const OwnMspdiAttribute& attribute : kOwnMspdiAttributes) {
+      if (alias == attribute.alias) {
+        aliases[Text(Child(definition, "FieldID"))] = alias;
+      }
+    }
+  }
+  reader.ownDocument = !aliases.empty();
+  if (aliases.empty()) {
+    return true;
+  }
+  for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
+    long uid = 0;
+    if (!ReadInteger(node, "UID", uid, reader.failure)) {
+      return false;
+    }
+    for (xmlNode* value : Children(node, "ExtendedAttribute")) {
+      const auto found = aliases.find(Text(Child(value, "FieldID")));
+      if (found != aliases.end()) {
+        reader.own[uid][found->second] = value;
+      }
+    }
+  }
+  return true;
+}
+
+/// The holidays of a project on the Weeks scale, kept on the project summary task: dates
+/// YYYYMMDD separated by blanks, each after the one before.
+void TakeKeptHolidays(const Reader& reader) {
+  xmlNode* kept = reader.Own(0, kMspdiHolidays.alias);
+  const std::string text = kept ? Text(Child(kept, "Value")) : "";
+  ProjectHeader& header = project.header;
+  Date dates[kListLimit + 1];
+  int16_t count = 0;
+  for (size_t at = 0; at + 8 <= text.size() && count < kListLimit; at += 9) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ParseDigits(text, at, 4, year) || !ParseDigits(text, at + 4, 2, month) ||
+        !ParseDigits(text, at + 6, 2, day) || year < kFirstYear || year > kLastYear) {
+      return;
+    }
+    const Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+                    static_cast<uint8_t>(year % 100), 0};
+    if (!IsCalendarDate(date) || (count > 0 && DayNumber(date) <= DayNumber(dates[count]))) {
+      return;
+    }
+    dates[++count] = date;
+  }
+  if (count == 0 || header.holidayCount != 0) {
+    return;
+  }
+  std::copy(std::begin(dates), std::end(dates), std::begin(header.holidays));
+  header.holidayCount = count;
+}
+
+/// A date of the project element, taken when it is given and within the years a project
+/// holds.
+bool ReadProjectDate(Reader& reader, xmlNode* root, ElementName name, Date& date, bool& present) {
+  bool outOfRange = false;
+  Moment moment;
+  if (!ReadMoment(root, name, present, moment, reader.failure, &outOfRange)) {
+    return false;
+  }
+  if (present && !outOfRange) {
+    date = dateOfDayNumber(moment.day);
+  }
+  present = present && !outOfRange;
+  return true;
+}
+
+/// The project values of this program's export that other tools' documents mean
+/// otherwise: the slip date as the status date, the creation date, the revision and its
+/// date, and the critical path switch from the project summary task.
+bool TakeOwnProjectValues(Reader& reader, xmlNode* root) {
+  if (!reader.ownDocument) {
+    return true;
+  }
+  ProjectHeader& header = project.header;
+  Date status;
+  bool hasStatus = false;
+  bool given = false;
+  long revision = 0;
+  if (!ReadProjectDate(reader, root, "StatusDate", status, hasStatus) ||
+      !ReadProjectDate(reader, root, "CreationDate", header.dateStamp, given) ||
+      !ReadProjectDate(reader, root, "LastSaved", header.revisionDate, given) ||
+      !ReadInteger(root, "Revision", revision, reader.failure)) {
+    return false;
+  }
+  const int unit = hasStatus ? UnitOfDay(reader.tables, DayNumber(status)) : 0;
+  header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
+  header.revisionNumber = static_cast<int16_t>(std::clamp(revision, 0L, 999L));
+  xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
+  header.findCriticalPath = criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
+  xmlNode* manUnit = reader.Own(0, kMspdiManUnit.alias);
+  if (manUnit != nullptr) {
+    SetImportedText(header.manUnitName, RawText(Child(manUnit, "Value")), "project", "man-unit",
+                    reader.result);
+  }
+  TakeKeptHolidays(reader);
+  xmlNode* scales = reader.Own(0, kMspdiCostScales.alias);
+  const std::string pair = scales ? Text(Child(scales, "Value")) : "";
+  auto isScale = [](char ch) { return ch == '0' || ch == '3' || ch == '6'; };
+  if (pair.size() == 3 && isScale(pair[0]) && pair[1] == ' ' && isScale(pair[2])) {
+    reader.directScale = static_cast<int16_t>(pair[0] - '0');
+    reader.manpowerScale = static_cast<int16_t>(pair[2] - '0');
+  }
+  return true;
+}
+
+/// The job numbers by the place of their tasks: entry k is the job of the k-th task that
+/// is no summary (entry 0 is 0), as the jobs stand in list order.
+std::vector<int16_t> JobsByPlace() {
+  std::vector<int16_t> numbers(1, 0);
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+/// The schedule order of this program's export, when every job has its place and they
+/// make an order the prerequisites allow; the schedule is then computed again.
+void TakeOwnScheduleOrder(const Reader& reader) {
+  const std::vector<int16_t> numbers = JobsByPlace();
+  std::vector<int16_t> order(numbers.size() - 1, 0);
+  for (const Task& task : reader.tasks) {
+    if (task.summary) {
+      continue;
+    }
+    xmlNode* place = reader.Own(task.uid, kMspdiSchedulePlace.alias);
+    const std::string text = place ? Text(Child(place, "Value")) : "";
+    size_t at = 0;
+    for (char ch : text) {
+      at = ch >= '0' && ch <= '9' && at <= order.size() ? 10 * at + static_cast<size_t>(ch - '0')
+                                                        : order.size() + 1;
+    }
+    const size_t job = static_cast<size_t>(task.job);
+    if (at < 1 || at > order.size() || order[at - 1] != 0 || job < 1 || job >= numbers.size()) {
+      return;
+    }
+    order[at - 1] = numbers[job];
+  }
+  std::vector<int16_t> was;
+  for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    was.push_back(n);
+  }
+  LinkScheduleOrder(order);
+  if (!ProjectIsConsistent()) {
+    LinkScheduleOrder(was);
+  }
+  computeSchedule();
+}
+
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
   std::string title = RawText(Child(root, "Title"));
@@ -656,6 +931,9 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   if (!reader.failure.text.empty()) {
     return false;
   }
+  for (const auto& [uid, node] : calendars) {
+    reader.calendarUid = node == calendar ? uid : reader.calendarUid;
+  }
   DayRanges off;
   if (calendar && !TakeCalendar(reader, calendar, calendars, 0, off)) {
     return false;
@@ -671,7 +949,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   }
   TakeDaysOff(reader, off);
   buildCalendarTables(reader.tables);
-  return true;
+  return TakeOwnProjectValues(reader, root);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -693,7 +971,7 @@ bool ReadLinks(Reader& reader, xmlNode* node, Task& task) {
 
 /// Dates that only filler may leave out of range (a deadline, a constraint date, an
 /// actual start): such a date is left out with a note.
-bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& task, bool& present,
+bool ReadTaskDate(Reader& reader, xmlNode* node, ElementName name, const Task& task, bool& present,
                   Moment& moment) {
   bool outOfRange = false;
   if (!ReadMoment(node, name, present, moment, reader.failure, &outOfRange)) {
@@ -701,7 +979,7 @@ bool ReadTaskDate(Reader& reader, xmlNode* node, const char* name, const Task& t
   }
   if (outOfRange) {
     reader.Note(TaskLabel(task), "dates outside the years 1977 to 2065 left out",
-                "<" + std::string(name) + "> outside the years 1977 to 2065 left out");
+                "<" + std::string(name.text) + "> outside the years 1977 to 2065 left out");
   }
   return true;
 }
@@ -812,8 +1090,13 @@ bool ReadTasks(Reader& reader, xmlNode* root) {
     }
   }
   int jobs = 0;
-  for (Task& task : reader.tasks) {
+  reader.taskOfJob.assign(1, -1);
+  for (size_t i = 0; i < reader.tasks.size(); ++i) {
+    Task& task = reader.tasks[i];
     task.job = task.summary ? 0 : ++jobs;
+    if (!task.summary) {
+      reader.taskOfJob.push_back(static_cast<int>(i));
+    }
   }
   if (jobs > project.jobCapacity) {
     reader.failure = Failure{FileErrorMessage(kNoRoomInMemory) + ": " + std::to_string(jobs) +
@@ -902,6 +1185,8 @@ const char* LinkTypeName(int type) {
   switch (type) {
     case 0:
       return "finish-to-finish";
+    case 1:
+      return "finish-to-start";
     case 2:
       return "start-to-finish";
     case 3:
@@ -911,9 +1196,63 @@ const char* LinkTypeName(int type) {
   }
 }
 
+/// Holds the job no earlier than the task's Start, the writer's date, as its earliest
+/// start: for a task whose own schedule the project cannot hold. The words the note of the
+/// case ends with; empty when the task has no Start the project can hold.
+std::string HoldAtStart(const Reader& reader, const Task& task, JobRecord& job) {
+  const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
+  if (unit < 0 || unit > kLargestTimeUnit) {
+    return "";
+  }
+  job.earliestStart = std::max(job.earliestStart, static_cast<int16_t>(unit));
+  return "; it starts no earlier than its Start " + IsoDate(dateOfTimeUnit(reader.tables, unit));
+}
+
+/// Whether the writer's own dates start the task before its predecessor ends, so that the
+/// link taken as finish-to-start would move it (Days scale; on Weeks tasks share a unit).
+bool WriterOverlaps(const Reader& reader, const Task& before, const Task& after) {
+  return !reader.options.weeks && before.hasFinish && after.hasStart &&
+         FinishUnit(reader, before.finish) > StartUnit(reader, after.start);
+}
+
+/// The note and the holds of a link the project cannot keep as it is: one the writer's
+/// dates overlap is left out; another type becomes finish-to-start and a lag is left out.
+/// The jobs that begin the task are held at their Starts. False when the link is left out.
+bool TakeLinkKind(Reader& reader, const Link& link, const Task& from, const Task& task,
+                  const std::vector<int>& after, std::vector<ImportJob>& jobs) {
+  const bool overlaps = WriterOverlaps(reader, from, task);
+  if (link.type == kLinkFinishStart && link.lag == 0 && !overlaps) {
+    return true;
+  }
+  std::string hold;
+  for (int job : after) {
+    const Task& own = reader.tasks[static_cast<size_t>(reader.taskOfJob[static_cast<size_t>(job)])];
+    std::string words = HoldAtStart(reader, own, jobs[static_cast<size_t>(job) - 1].record);
+    hold = &own == &task ? words : hold;
+  }
+  const std::string type = LinkTypeName(link.type);
+  const std::string label = TaskLabel(task);
+  const std::string other = TaskLabel(from);
+  if (overlaps) {
+    reader.Note(label, "link its writer's dates overlap left out",
+                type + " link from " + other + " left out: the writer starts it before " + other +
+                    " ends" + hold);
+    return false;
+  }
+  if (link.type != kLinkFinishStart) {
+    reader.Note(label, type + " link taken as finish-to-start",
+                type + " link from " + other + " taken as finish-to-start" + hold);
+  }
+  if (link.lag != 0) {
+    reader.Note(label, "lag on a link left out",
+                "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
+                    " on the link from " + other + " left out" + hold);
+  }
+  return true;
+}
+
 /// The prerequisites of every job from the links: a link to or from a summary is handed to
-/// the jobs that begin or end it; other link types become finish-to-start and lags are
-/// left out, each with a note.
+/// the jobs that begin or end it; what TakeLinkKind cannot keep is noted.
 void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
   for (size_t i = 0; i < reader.tasks.size(); ++i) {
     const Task& task = reader.tasks[i];
@@ -926,27 +1265,20 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
                         " outside the project left out");
         continue;
       }
-      std::string from = TaskLabel(reader.tasks[static_cast<size_t>(p)]);
+      const Task& from = reader.tasks[static_cast<size_t>(p)];
       if (IsWithin(reader, static_cast<int>(i), p) || IsWithin(reader, p, static_cast<int>(i))) {
         reader.Note(label, "link between a summary and its own tasks left out",
-                    "link from " + from + ", which holds it or is held by it, left out");
+                    "link from " + TaskLabel(from) + ", which holds it or is held by it, left out");
         continue;
-      }
-      if (link.type != kLinkFinishStart) {
-        reader.Note(label, std::string(LinkTypeName(link.type)) + " link",
-                    std::string(LinkTypeName(link.type)) + " link from " + from +
-                        " taken as finish-to-start");
-      }
-      if (link.lag != 0) {
-        reader.Note(label, "lag on a link left out",
-                    "lag of " + Counted(link.lag / 10 / MinutesPerUnit(reader), UnitName(reader)) +
-                        " on the link from " + from + " left out");
       }
       const std::vector<int> before = Ends(reader, p, false);
       const std::vector<int> after = Ends(reader, static_cast<int>(i), true);
       if (before.empty() || after.empty()) {
         reader.Note(label, "link to a summary without tasks left out",
-                    "link from " + from + " left out; a summary without tasks");
+                    "link from " + TaskLabel(from) + " left out; a summary without tasks");
+      }
+      if (!TakeLinkKind(reader, link, from, task, after, jobs)) {
+        continue;
       }
       for (int job : after) {
         for (int prereq : before) {
@@ -957,40 +1289,90 @@ void TakeLinks(Reader& reader, std::vector<ImportJob>& jobs) {
   }
 }
 
-/// The length of a task in whole time units: its duration rounded up, or, without one,
-/// the working time from its start to its finish.
-bool TakeLength(Reader& reader, const Task& task, const std::string& label, int& length) {
+bool IsElapsed(const Task& task) {
+  return task.durationFormat % 2 == 0 && task.durationFormat >= 4 && task.durationFormat != 20 &&
+         task.durationFormat <= 44;
+}
+
+/// The time units an elapsed duration covers: the working ones of the calendar time from
+/// the task's Start (or the project start) on.
+double ElapsedUnits(const Reader& reader, const Task& task) {
+  constexpr int kMinutesPerDay = 24 * kMinutesPerHour;
+  const Moment from = task.hasStart
+                          ? task.start
+                          : Moment{DayNumber(project.header.startDate), reader.work.dayStart};
+  const double minutes = from.minutes + task.duration;
+  const int days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
+  const Moment to{from.day + days, static_cast<int>(std::lround(minutes)) - days * kMinutesPerDay};
+  const int last = FinishUnit(reader, to);
+  return last < 0 ? kLargestLength + 1 : std::max(0, last - StartUnit(reader, from));
+}
+
+/// Whether the task keeps a calendar other than the project's.
+bool HasOwnCalendar(const Reader& reader, const Task& task) {
+  return task.calendar >= 0 && task.calendar != reader.calendarUid;
+}
+
+/// The length of a task in whole time units: its duration, rounded up, in working time
+/// (an elapsed one counts the working units it covers), or without one the working time
+/// from its Start to its Finish. On the Days scale a task whose span from Start to Finish
+/// differs from that (split, on a calendar of its own, rounded up) takes the span, so that
+/// it finishes when the writer has it finish. Each case is noted, and the job held at its
+/// Start.
+bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   double units = 0;
-  if (task.hasDuration) {
-    bool elapsed = task.durationFormat % 2 == 0 && task.durationFormat >= 4 &&
-                   task.durationFormat != 20 && task.durationFormat <= 44;
-    double perUnit = MinutesPerUnit(reader);
-    if (elapsed) {
-      perUnit = (reader.options.weeks ? kDaysPerWeek : 1) * 24.0 * kMinutesPerHour * kDaysPerWeek /
-                std::max<int>(1, reader.tables.workingDaysPerWeek);
-      reader.Note(label, "elapsed duration", "elapsed duration taken as working time");
-    }
-    if (task.duration < 0) {
-      reader.failure =
-          Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
-      return false;
-    }
-    units = task.duration / perUnit;
-  } else if (task.hasStart && task.hasFinish) {
-    units = std::max(0, FinishUnit(reader, task.finish) - StartUnit(reader, task.start));
+  const bool elapsed = task.hasDuration && IsElapsed(task);
+  if (task.hasDuration && task.duration < 0) {
+    reader.failure =
+        Failure{"line " + std::to_string(task.line) + ": " + label + " has a duration below 0"};
+    return false;
+  }
+  const int first = task.hasStart ? StartUnit(reader, task.start) : -1;
+  const int last = task.hasFinish ? FinishUnit(reader, task.finish) : -1;
+  const int span = first >= 0 && last >= 0 ? std::max(0, last - first) : 0;
+  const bool spanned = !reader.options.weeks && first >= 0 && last >= 0;
+  if (elapsed) {
+    units = ElapsedUnits(reader, task);
+  } else if (task.hasDuration) {
+    units = task.duration / MinutesPerUnit(reader);
+  } else {
+    units = span;
   }
   double rounded = std::ceil(units - 1e-9);
-  if (rounded != units && std::fabs(rounded - units) > 1e-9) {
-    reader.Note(label, "fractional duration rounded up",
-                "duration of " + Counted(units, UnitName(reader)) + " rounded up to " +
-                    NumberText(rounded));
+  const bool fractional = std::fabs(rounded - units) > 1e-9;
+  const bool takesSpan = spanned && span != rounded;
+  const std::string spanWords =
+      "its span from Start to Finish, " + Counted(span, UnitName(reader)) + ", taken as the length";
+  if (HasOwnCalendar(reader, task)) {
+    reader.Note(label, "calendar of a task left out",
+                "calendar of its own left out" +
+                    (takesSpan ? "; " + spanWords : "; the project's calendar counts") +
+                    HoldAtStart(reader, task, job));
+  } else if (elapsed) {
+    reader.Note(
+        label, "elapsed duration counted in working time",
+        "elapsed duration of " + Counted(task.duration / (24.0 * kMinutesPerHour), "day") +
+            " taken as the " +
+            Counted(takesSpan ? span : rounded, std::string("working ") + UnitName(reader)) +
+            " it covers" + HoldAtStart(reader, task, job));
+  } else if (fractional) {
+    reader.Note(label, "fractional duration rounded",
+                "duration of " + Counted(units, UnitName(reader)) +
+                    (takesSpan ? "; " + spanWords : " rounded up to " + NumberText(rounded)) +
+                    HoldAtStart(reader, task, job));
+  } else if (takesSpan) {
+    reader.Note(label, "length taken from Start to Finish",
+                std::string(span > rounded ? "split, or its dates span more than its duration; "
+                                           : "its dates span less than its duration; ") +
+                    spanWords + HoldAtStart(reader, task, job));
   }
+  rounded = takesSpan ? span : rounded;
   if (rounded > kLargestLength) {
     reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
                              Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
     return false;
   }
-  length = static_cast<int>(rounded);
+  job.length = static_cast<int16_t>(rounded);
   return true;
 }
 
@@ -1007,10 +1389,16 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
 }
 
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
-bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
+  const std::string label = TaskLabel(task);
+  // A constraint the project cannot hold keeps the job at the writer's Start.
+  auto hold = [&] {
+    std::string words = HoldAtStart(reader, leaf, job);
+    return &task == &leaf ? words : "; the tasks within start no earlier than their Starts";
+  };
   if (task.constraint == kConstraintAsLateAsPossible) {
     reader.Note(label, "\"as late as possible\" left out",
-                "\"as late as possible\" left out; the job starts as soon as it can");
+                "\"as late as possible\" left out" + hold());
     return true;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
@@ -1019,6 +1407,11 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
     case kConstraintMustStartOn:
+      if (reader.ownDocument) {
+        // The fixed start of a job of this program's export.
+        return TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date),
+                             job.scheduledStart);
+      }
       reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
                   "\"must start on\" taken as \"start no earlier than\"");
       [[fallthrough]];
@@ -1045,24 +1438,42 @@ bool TakeConstraint(Reader& reader, const Task& task, const std::string& label, 
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
       reader.Note(label, "finish constraint taken as the deadline",
-                  "finish constraint taken as the deadline");
+                  "finish constraint taken as the deadline" + hold());
       return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
                            job.deadline);
     case kConstraintStartNoLater:
-      reader.Note(label, "\"start no later than\" left out", "\"start no later than\" left out");
+      reader.Note(label, "\"start no later than\" left out",
+                  "\"start no later than\" left out" + hold());
       return true;
     default:
       reader.Note(label, "constraint of unknown type left out",
-                  "constraint of type " + std::to_string(task.constraint) + " left out");
+                  "constraint of type " + std::to_string(task.constraint) + " left out" + hold());
       return true;
   }
 }
 
+/// A started task (some of it done, not all) is fixed at its actual start, and held at its
+/// Start.
+bool TakeActualStart(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
+  if (!task.hasActualStart) {
+    return true;
+  }
+  if (!TimeUnitField(reader, task, label, "actual start", StartUnit(reader, task.actualStart),
+                     job.scheduledStart)) {
+    return false;
+  }
+  reader.Note(label, "started task fixed at its actual start",
+              "started " + IsoDate(dateOfTimeUnit(reader.tables, job.scheduledStart)) +
+                  ": its start fixed there, " + Counted(job.workDone, UnitName(reader)) +
+                  " of work done" + HoldAtStart(reader, task, job));
+  return true;
+}
+
 /// Progress: percent complete as work done, all of it as a completed job that keeps its
-/// start.
+/// start; a started task keeps its actual start as its fixed start.
 bool TakeProgress(Reader& reader, const Task& task, const std::string& label, JobRecord& job) {
   if (task.percent <= 0) {
-    return true;
+    return true;  // an actual start without progress, as some writers give every task
   }
   if (task.percent >= 100) {
     job.completed = true;
@@ -1076,7 +1487,25 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
                                        : task.percent * job.length / 100;
   int units = static_cast<int>(std::ceil(done - 1e-9));
   job.workDone = static_cast<int16_t>(std::clamp(units, 0, std::max(0, job.length - 1)));
-  return true;
+  return TakeActualStart(reader, task, label, job);
+}
+
+/// A milestone marks the end of its task, or what this program's own attribute says; the
+/// earliest start of a task with a fixed start is in an own attribute too.
+bool TakeMilestoneAndEarliestStart(Reader& reader, const Task& task, const std::string& label,
+                                   JobRecord& job) {
+  xmlNode* marksNode = reader.Own(task.uid, kMspdiMilestoneMarks.alias);
+  const std::string marks = marksNode ? Text(Child(marksNode, "Value")) : "end";
+  job.milestoneAtEnd = task.milestone && marks != "start";
+  job.milestoneAtStart = task.milestone && (marks == "start" || marks == "both");
+  bool hasEarliest = false;
+  Moment earliest;
+  xmlNode* earliestNode = reader.Own(task.uid, kMspdiEarliestStart.alias);
+  if (!earliestNode || !ReadMoment(earliestNode, "Value", hasEarliest, earliest, reader.failure)) {
+    return earliestNode == nullptr;
+  }
+  return !hasEarliest || TimeUnitField(reader, task, label, "earliest start",
+                                       StartUnit(reader, earliest), job.earliestStart);
 }
 
 bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
@@ -1094,18 +1523,30 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     imported.label = label;
     JobRecord& job = imported.record;
     SetImportedText(job.name, task.name, label, "name", reader.result);
-    int length = 0;
-    if (!TakeLength(reader, task, label, length)) {
+    if (!TakeLength(reader, task, label, job)) {
       return false;
     }
-    job.length = static_cast<int16_t>(length);
-    job.milestoneAtEnd = task.milestone;
+    // This program's export keeps the job numbers as the tasks' UIDs.
+    if (reader.ownDocument && task.uid >= 1 && task.uid <= kMaxJobCount) {
+      job.number = static_cast<int16_t>(task.uid);
+    }
+    if (!TakeMilestoneAndEarliestStart(reader, task, label, job)) {
+      return false;
+    }
+    if (task.manual) {
+      reader.Note(label, "manually scheduled task held at its Start",
+                  "manually scheduled" + HoldAtStart(reader, task, job));
+    }
+    if (task.levelingDelay > 0) {
+      reader.Note(label, "levelling delay held at the Start",
+                  "levelling delay" + HoldAtStart(reader, task, job));
+    }
     for (int at = static_cast<int>(&task - reader.tasks.data()); at >= 0;
          at = reader.tasks[static_cast<size_t>(at)].parent) {
       const Task& holder = reader.tasks[static_cast<size_t>(at)];
       // A summary's constraint holds for every task within it; its notes are given once.
       size_t notesBefore = reader.result.notes.size();
-      if (!TakeConstraint(reader, holder, TaskLabel(holder), job)) {
+      if (!TakeConstraint(reader, holder, task, job)) {
         return false;
       }
       if (holder.summary && !noted.insert(at).second) {
@@ -1120,10 +1561,6 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     if (deadline > 0 && (job.deadline == 0 || deadline < job.deadline)) {
       job.deadline = deadline;
-    }
-    if (task.calendar >= 0) {
-      reader.Note(label, "calendar of a task left out",
-                  "calendar of its own left out; the project's calendar counts");
     }
     if (!TakeProgress(reader, task, label, job)) {
       return false;
@@ -1150,9 +1587,8 @@ bool ReadResources(Reader& reader, xmlNode* root) {
       f = BadValue(Child(node, "StandardRate"), "is out of range: below 0");
       return false;
     }
-    bool lossy = false;
     if (type != kWorkResource) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
                   "resource that is not a work resource left out",
                   "not a work resource; left out with its assignments");
       continue;
@@ -1209,14 +1645,13 @@ void ChooseSkills(Reader& reader, const std::vector<ImportJob>& jobs) {
     return reader.resources[a].work > reader.resources[b].work;
   });
   std::vector<size_t> chosen;
-  bool lossy = false;
   for (size_t i = 0; i < order.size(); ++i) {
     Resource& resource = reader.resources[order[i]];
     if (resource.name.empty() && resource.work <= 0) {
       continue;  // an empty placeholder resource carries nothing
     }
     if (chosen.size() == kSkillCount) {
-      reader.Note("resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"",
+      reader.Note("resource \"" + EchoedValue(resource.name) + "\"",
                   "resource beyond the ninth left out",
                   "left out with its assignments; there are nine skills");
       continue;
@@ -1248,15 +1683,15 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
       salaries.push_back(resource.rate * hours);
     }
   }
-  header.manpowerCostScale = ChooseCostScale(salaries, 0);
+  header.manpowerCostScale =
+      reader.manpowerScale >= 0 ? reader.manpowerScale : ChooseCostScale(salaries, 0);
   header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
-  bool lossy = false;
   for (const Resource& resource : reader.resources) {
     if (resource.skill == 0) {
       continue;
     }
     SkillRecord& skill = header.skills[resource.skill];
-    std::string label = "resource \"" + Cp437FromUtf8(resource.name, lossy) + "\"";
+    std::string label = "resource \"" + EchoedValue(resource.name) + "\"";
     SetImportedText(skill.title, resource.name, label, "name", reader.result);
     skill.salary = ScaledAmount(resource.rate * hours, header.manpowerCostScale, label, "salary",
                                 reader.result, kRatePrecision * hours);
@@ -1270,9 +1705,9 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
     }
     const Task& t = reader.tasks[static_cast<size_t>(task)];
     if (t.summary) {
-      reader.Note(TaskLabel(t), "assignment to a summary task left out",
-                  "assignment of \"" + Cp437FromUtf8(resource->name, lossy) +
-                      "\" to a summary task left out");
+      reader.Note(
+          TaskLabel(t), "assignment to a summary task left out",
+          "assignment of \"" + EchoedValue(resource->name) + "\" to a summary task left out");
       continue;
     }
     ImportJob& job = jobs[static_cast<size_t>(t.job) - 1];
@@ -1299,7 +1734,7 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
     }
   }
   ProjectHeader& header = project.header;
-  header.directCostScale = ChooseCostScale(costs, 3);
+  header.directCostScale = reader.directScale >= 0 ? reader.directScale : ChooseCostScale(costs, 3);
   header.directCostUnit.Set(CostUnitText(header.directCostScale));
   for (const Task& task : reader.tasks) {
     if (!task.summary) {
@@ -1308,6 +1743,37 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
                                            "fixed cost", reader.result);
     }
   }
+}
+
+/// After the computation: a job the writer starts later than its links and constraints
+/// require (a gap the writer left, levelling, a calendar the project cannot hold) is held
+/// at its Start, noted, and the schedule computed again, until no job starts before the
+/// writer has it start.
+void HoldLaterStarts(Reader& reader) {
+  // The jobs stand in list order as their tasks do; their numbers need not be their places.
+  const std::vector<int16_t> numbers = JobsByPlace();
+  std::vector<bool> held(reader.taskOfJob.size(), false);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (size_t n = 1; n < reader.taskOfJob.size() && n < numbers.size(); ++n) {
+      const Task& task = reader.tasks[static_cast<size_t>(reader.taskOfJob[n])];
+      JobRecord& job = JobAt(numbers[n]);
+      const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
+      if (held[n] || job.completed || unit <= job.earlyStart || unit > kLargestTimeUnit) {
+        continue;
+      }
+      held[n] = true;
+      moved = true;
+      job.earliestStart = static_cast<int16_t>(unit);
+      reader.Note(TaskLabel(task), "start held later than its links require",
+                  "starts on its Start " + IsoDate(dateOfTimeUnit(reader.tables, unit)) +
+                      ", later than its links require, as the writer planned");
+    }
+    if (moved) {
+      computeSchedule();
+    }
+  }
+  project.header.projectChanged = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1320,29 +1786,257 @@ struct ContextDeleter {
   void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
 
-/// The parsed document, or the parser's complaint with its line. Network access, entity
-/// expansion and document type declarations are refused.
+// Reading within bounds. Before libxml2 sees a byte, a scan counts the attributes of every
+// start tag, since libxml2 checks them for duplicates pair by pair. libxml2 then parses with
+// handlers of ours that build the tree the reader reads: the elements of kReadElements
+// below the root, each with at most kKeptText bytes of its text; every other element is
+// passed over with what it holds. Elements are counted, and the tasks as each one ends, so
+// that a document no project can hold is refused where it is read, and a larger tree than
+// the reader needs is never built.
+
+constexpr size_t kMostAttributes = 64;          ///< on one start tag
+constexpr size_t kMostElements = 1000000;       ///< in the document
+constexpr size_t kMostKeptElements = 100000;    ///< of those the reader reads
+constexpr int kKeptText = 1024;                 ///< bytes of an element's text
+constexpr unsigned kLargestLineNumber = 65535;  ///< the most a tree node holds
+constexpr size_t kPushedPiece = 64u << 10;      ///< bytes handed to the parser at a time
+
+/// Refuses a start tag of more than kMostAttributes attributes (the '=' outside quotes
+/// within it), without parsing it; comments, CDATA sections, processing instructions and
+/// declarations are passed over.
+bool AttributesWithinBounds(std::string_view document, Failure& failure) {
+  auto skipTo = [&](size_t from, std::string_view end) {
+    const size_t found = document.find(end, from);
+    return found == std::string_view::npos ? document.size() : found + end.size();
+  };
+  size_t at = 0;
+  while ((at = document.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = document.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+      at = skipTo(at + 2, ">");
+    } else {
+      size_t attributes = 0;
+      char quote = 0;
+      const size_t tag = at;
+      for (++at; at < document.size() && (quote != 0 || document[at] != '>'); ++at) {
+        const char ch = document[at];
+        if (quote != 0) {
+          quote = ch == quote ? 0 : quote;
+        } else if (ch == '"' || ch == '\'') {
+          quote = ch;
+        } else if (ch == '=' && ++attributes > kMostAttributes) {
+          const auto line = std::count(document.begin(), document.begin() + tag, '\n') + 1;
+          failure = Failure{"line " + std::to_string(line) + ": a start tag of more than " +
+                            std::to_string(kMostAttributes) + " attributes"};
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+/// The tasks read so far that are jobs for certain: a task that is not null nor the
+/// project's own is one unless it is marked a summary or the next such task is deeper.
+struct TaskCount {
+  int jobs = 0;
+  bool lastMayBeJob = false;
+  long lastLevel = 0;
+};
+
+/// The tree being built and what the bounds have counted.
+struct TreeBuilder {
+  xmlParserCtxt* context = nullptr;
+  xmlDoc* doc = nullptr;
+  xmlNode* current = nullptr;  ///< the kept element being read; nullptr outside the root
+  size_t passedDepth = 0;      ///< how deep within an element that is passed over
+  size_t elements = 0;
+  size_t kept = 0;
+  TaskCount tasks;
+  Failure failure;  ///< why a bound stopped the parse; empty while none did
+};
+
+TreeBuilder& BuilderOf(void* context) {
+  return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void StopParse(TreeBuilder& builder, const std::string& why) {
+  builder.failure =
+      Failure{"line " + std::to_string(xmlSAX2GetLineNumber(builder.context)) + ": " + why};
+  xmlStopParser(builder.context);
+}
+
+/// A task of the project's task list has ended: counted, and the document refused once
+/// more of them are jobs than the project holds.
+void CountTask(TreeBuilder& builder, xmlNode* node) {
+  Failure ignored;  // a faulty value is the reader's to report
+  bool isNull = false;
+  bool summary = false;
+  long uid = -1;
+  long level = 1;
+  ReadFlag(node, "IsNull", isNull, ignored);
+  ReadInteger(node, "UID", uid, ignored);
+  if (isNull || uid == 0) {
+    return;
+  }
+  ReadInteger(node, "OutlineLevel", level, ignored);
+  ReadFlag(node, "Summary", summary, ignored);
+  TaskCount& count = builder.tasks;
+  count.jobs += count.lastMayBeJob && level <= count.lastLevel ? 1 : 0;
+  count.lastMayBeJob = !summary;
+  count.lastLevel = level;
+  if (count.jobs > project.jobCapacity) {
+    StopParse(builder, FileErrorMessage(kNoRoomInMemory) + ": more than " +
+                           std::to_string(project.jobCapacity) + " tasks");
+  }
+}
+
+void StartElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                  int, const xmlChar**, int, int, const xmlChar**) {
+  TreeBuilder& builder = BuilderOf(context);
+  if (++builder.elements > kMostElements) {
+    StopParse(builder, "more than " + std::to_string(kMostElements) + " elements");
+    return;
+  }
+  const bool read = IsReadElement(reinterpret_cast<const char*>(name));
+  if (builder.passedDepth > 0 || (builder.current != nullptr && !read)) {
+    ++builder.passedDepth;
+    return;
+  }
+  if (++builder.kept > kMostKeptElements) {
+    StopParse(builder, "more than " + std::to_string(kMostKeptElements) + " elements to read");
+    return;
+  }
+  xmlNode* node = xmlNewDocNode(builder.doc, nullptr, name, nullptr);
+  node->line = static_cast<unsigned short>(std::min<unsigned>(
+      static_cast<unsigned>(xmlSAX2GetLineNumber(builder.context)), kLargestLineNumber));
+  if (builder.current == nullptr) {
+    xmlDocSetRootElement(builder.doc, node);
+    if (uri != nullptr) {
+      xmlSetNs(node, xmlNewNs(node, uri, prefix));
+    }
+  } else {
+    xmlAddChild(builder.current, node);
+  }
+  builder.current = node;
+}
+
+void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TreeBuilder& builder = BuilderOf(context);
+  if (builder.passedDepth > 0) {
+    --builder.passedDepth;
+    return;
+  }
+  xmlNode* node = builder.current;
+  xmlNode* parent = node->parent;
+  if (IsElement(node, "Task") && parent != nullptr && IsElement(parent, "Tasks") &&
+      parent->parent == xmlDocGetRootElement(builder.doc)) {
+    CountTask(builder, node);
+  }
+  builder.current = parent != nullptr && parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+}
+
+/// Text is kept up to kKeptText bytes, in an element that holds no kept element before
+/// it (the blanks between elements are never read).
+void TakeText(void* context, const xmlChar* text, int length) {
+  TreeBuilder& builder = BuilderOf(context);
+  xmlNode* node = builder.current;
+  if (builder.passedDepth > 0 || node == nullptr ||
+      (node->last != nullptr && node->last->type != XML_TEXT_NODE)) {
+    return;
+  }
+  const int held = node->last != nullptr ? xmlStrlen(node->last->content) : 0;
+  const int taken = std::min(length, kKeptText - held);
+  if (taken <= 0) {
+    return;
+  }
+  if (node->last != nullptr) {
+    xmlNodeAddContentLen(node->last, text, taken);
+  } else {
+    xmlAddChild(node, xmlNewDocTextLen(builder.doc, text, taken));
+  }
+}
+
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TreeBuilder& builder = BuilderOf(context);
+  builder.failure = Failure{"not an MSPDI document: it has a document type declaration"};
+  xmlStopParser(builder.context);
+}
+
+/// The handlers: libxml2's own for the document's start and its entities, ours for the
+/// tree; comments and processing instructions are dropped.
+xmlSAXHandler TreeHandlers() {
+  xmlSAXHandler handlers{};
+  xmlSAXVersion(&handlers, 2);
+  handlers.internalSubset = RefuseDocumentType;
+  handlers.startElementNs = StartElement;
+  handlers.endElementNs = EndElement;
+  handlers.characters = TakeText;
+  handlers.ignorableWhitespace = TakeText;
+  handlers.cdataBlock = TakeText;
+  handlers.reference = nullptr;
+  handlers.comment = nullptr;
+  handlers.processingInstruction = nullptr;
+  return handlers;
+}
+
+/// The tree the reader reads, or the parser's complaint with its line, or the bound the
+/// document broke. Network access, entity expansion and document type declarations are
+/// refused.
 std::unique_ptr<xmlDoc, DocumentDeleter> Parse(std::string_view document, Failure& failure) {
-  std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
-  if (!context || document.size() > static_cast<size_t>(INT32_MAX)) {
+  if (document.size() > static_cast<size_t>(INT32_MAX)) {
     failure = Failure{"not an XML document: too large"};
     return nullptr;
   }
-  std::unique_ptr<xmlDoc, DocumentDeleter> doc(
-      xmlCtxtReadMemory(context.get(), document.data(), static_cast<int>(document.size()), nullptr,
-                        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!doc) {
+  if (!AttributesWithinBounds(document, failure)) {
+    return nullptr;
+  }
+  // Pushed in pieces, so that the parser holds a piece of the document, never a copy.
+  xmlSAXHandler handlers = TreeHandlers();
+  std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
+      xmlCreatePushParserCtxt(&handlers, nullptr, nullptr, 0, nullptr));
+  std::unique_ptr<xmlDoc, DocumentDeleter> doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  if (!context || !doc) {
+    failure = Failure{"not an XML document: too large"};
+    return nullptr;
+  }
+  xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  TreeBuilder builder;
+  builder.context = context.get();
+  builder.doc = doc.get();
+  doc->dict = context->dict;  // the element names are shared with the parser's
+  xmlDictReference(doc->dict);
+  context->_private = &builder;
+  for (size_t at = 0; builder.failure.text.empty();) {
+    const size_t piece = std::min(kPushedPiece, document.size() - at);
+    const bool last = at + piece == document.size();
+    if (xmlParseChunk(context.get(), document.data() + at, static_cast<int>(piece), last) != 0 ||
+        last) {
+      break;
+    }
+    at += piece;
+  }
+  // The parser's own document, made by its start handler, holds nothing of the tree.
+  xmlFreeDoc(context->myDoc);
+  context->myDoc = nullptr;
+  if (!builder.failure.text.empty()) {
+    failure = builder.failure;
+    return nullptr;
+  }
+  if (!context->wellFormed) {
     const xmlError* error = xmlCtxtGetLastError(context.get());
     std::string message = error && error->message ? error->message : "unreadable";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
     failure = Failure{"not an XML document: line " + std::to_string(error ? error->line : 0) +
-                      ": " + message};
-    return nullptr;
-  }
-  if (doc->intSubset || doc->extSubset) {
-    failure = Failure{"not an MSPDI document: it has a document type declaration"};
+                      ": " + EchoedValue(message)};
     return nullptr;
   }
   return doc;
@@ -1363,8 +2057,8 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   std::vector<ImportJob> jobs;
-  if (!ReadTasks(reader, root) || !TakeProject(reader, root) || !TakeJobs(reader, jobs) ||
-      !ReadResources(reader, root)) {
+  if (!ReadOwnAttributes(reader, root) || !ReadTasks(reader, root) || !TakeProject(reader, root) ||
+      !TakeJobs(reader, jobs) || !ReadResources(reader, root)) {
     return false;
   }
   TakeLinks(reader, jobs);
@@ -1374,6 +2068,10 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     reader.failure = Failure{reader.result.error};
     return false;
   }
+  HoldLaterStarts(reader);
+  if (reader.ownDocument) {
+    TakeOwnScheduleOrder(reader);
+  }
   return true;
 }
 
@@ -1382,7 +2080,9 @@ bool ReadDocument(Reader& reader, std::string_view document) {
 bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
   result = ImportResult{};
   NewProject();
-  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}};
+  Reader reader{
+      options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}, 0, -1, {},
+      {},      false,  -1,        -1};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;

@@ -9,44 +9,13 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "exchange/import_model.h"
 
 namespace {
 
 constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
-
-/// Decodes one UTF-8 character at text[at]; false for a malformed or overlong sequence,
-/// which then counts as one byte.
-bool DecodeUtf8(std::string_view text, size_t& at, char32_t& ch) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  uint8_t lead = byte(at);
-  int extra = lead < 0x80           ? 0
-              : (lead >> 5) == 0x6  ? 1
-              : (lead >> 4) == 0xE  ? 2
-              : (lead >> 3) == 0x1E ? 3
-                                    : -1;
-  if (extra < 0 || at + static_cast<size_t>(extra) >= text.size()) {
-    ++at;
-    return false;
-  }
-  char32_t value = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
-  for (int i = 1; i <= extra; ++i) {
-    uint8_t next = byte(at + static_cast<size_t>(i));
-    if ((next >> 6) != 0x2) {
-      ++at;
-      return false;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  at += static_cast<size_t>(extra) + 1;
-  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return false;
-  }
-  ch = value;
-  return true;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "reports/reports.h"
 #include "schedule/schedule.h"
 #include "exchange/exchange.h"
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr int kFirstCenturyYear = 77;  ///< two-digit years from here on are 19yy
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 /// The characters of Windows-1252 at 80h-9Fh (the rest are those of Latin-1); the five
 /// bytes it leaves undefined are the replacement character.
@@ -100,6 +88,13 @@ std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
 }
 
+Date WorkEndDay(int timeUnit) {
+  const int lastDay = timeUnit * WorkingDaysPerUnit() - 1;
+  bool skipped = false;
+  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
+  return lastDay < 0 ? first : advanceWorkingDays(reportCalendar, first, lastDay, skipped);
+}
+
 JobSpan OccupiedSpan(const JobRecord& job) {
   JobSpan span;
   span.startUnit = WorkStart(job);
@@ -110,11 +105,7 @@ JobSpan OccupiedSpan(const JobRecord& job) {
     return span;
   }
   span.finishUnit = span.startUnit + job.length - 1;
-  // The working day before the one the unit after the job begins with.
-  const int lastDay = (span.finishUnit + 1) * WorkingDaysPerUnit() - 1;
-  bool skipped = false;
-  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
-  span.finish = IsoDate(advanceWorkingDays(reportCalendar, first, lastDay, skipped));
+  span.finish = IsoDate(WorkEndDay(span.finishUnit + 1));
   return span;
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -134,5 +135,11 @@ std::string KeepUnsavedWork();
 /// been loaded, deleted or renamed; empty when there is none. At most room characters:
 /// a directory too long for them is shortened to "B:\\...\\".
 std::string RecoveryNotice(size_t room);
+/// Finds the previous versions that runs ended by force (SIGKILL, a crash) left hidden
+/// in the start directory and the data directory while a project file was replaced, the
+/// only copies of those versions: each becomes NAME.BAK when there is none, otherwise a
+/// recovery file, noted as the hang-up's are so that RecoveryNotice tells of it. The
+/// other leftover temporary files of those runs are removed. A line for each version.
+std::vector<std::string> RescueLeftVersions();
 /// A project file just loaded is no longer one the notice tells of.
 void ForgetKeptFile(std::string_view loadedName);

@@ -84,10 +84,11 @@ constexpr size_t kLevelledAt = 108;
 // ---------------------------------------------------------------------------------------
 // Record 0.
 
+/// The reserved field is written 0, whatever was read there.
 void StoreSkill(uint8_t* at, const SkillRecord& skill) {
   StoreString(at, kSkillTitleAt, skill.title);
   StoreInt16(at, kSkillSalaryAt, skill.salary);
-  StoreInt16(at, kSkillReservedAt, skill.reserved);
+  StoreInt16(at, kSkillReservedAt, 0);
 }
 
 SkillRecord LoadSkill(const uint8_t* at) {
@@ -98,10 +99,17 @@ SkillRecord LoadSkill(const uint8_t* at) {
   return skill;
 }
 
+/// A date with its unused byte written 0, as a pad byte is.
+void StoreFileDate(uint8_t* record, size_t at, Date date) {
+  date.unused = 0;
+  StoreDate(record, at, date);
+}
+
 /// Calendar lists are stored from their first entry; entry 0 of the array is not used.
-void StoreDates(uint8_t* record, size_t at, const Date (&dates)[kListLimit + 1]) {
-  for (int k = 1; k <= kListLimit; ++k) {
-    StoreDate(record, at + kDateSize * static_cast<size_t>(k - 1), dates[k]);
+/// The entries beyond the count are not significant and are left 0.
+void StoreDates(uint8_t* record, size_t at, const Date (&dates)[kListLimit + 1], int16_t count) {
+  for (int k = 1; k <= count && k <= kListLimit; ++k) {
+    StoreFileDate(record, at + kDateSize * static_cast<size_t>(k - 1), dates[k]);
   }
 }
 
@@ -117,8 +125,8 @@ void StoreHeader(uint8_t* record, const ProjectHeader& header) {
   StoreString(record, kLeaderAt, header.leader);
   StoreString(record, kTimeScaleAt, header.timeScale);
   StoreString(record, kManUnitNameAt, header.manUnitName);
-  StoreDate(record, kStartDateAt, header.startDate);
-  StoreDate(record, kDateStampAt, header.dateStamp);
+  StoreFileDate(record, kStartDateAt, header.startDate);
+  StoreFileDate(record, kDateStampAt, header.dateStamp);
   StoreInt16(record, kSlipDateAt, header.slipDate);
   StoreString(record, kDirectCostUnitAt, header.directCostUnit);
   StoreString(record, kManpowerCostUnitAt, header.manpowerCostUnit);
@@ -126,16 +134,16 @@ void StoreHeader(uint8_t* record, const ProjectHeader& header) {
   for (int k = 1; k <= kSkillCount; ++k) {
     StoreSkill(record + kSkillsAt + kSkillSize * static_cast<size_t>(k - 1), header.skills[k]);
   }
-  StoreDate(record, kRevisionDateAt, header.revisionDate);
+  StoreFileDate(record, kRevisionDateAt, header.revisionDate);
   StoreInt16(record, kRevisionNumberAt, header.revisionNumber);
   StoreBool(record, kProjectLoadedAt, header.projectLoaded);
   StoreBool(record, kProjectChangedAt, header.projectChanged);
   for (int day = 0; day < 7; ++day) {
     StoreBool(record, kWorkingDaysAt + static_cast<size_t>(day), header.workingDays[day]);
   }
-  StoreDates(record, kHolidaysAt, header.holidays);
+  StoreDates(record, kHolidaysAt, header.holidays, header.holidayCount);
   StoreInt16(record, kHolidayCountAt, header.holidayCount);
-  StoreDates(record, kNonworkingWeeksAt, header.nonworkingWeeks);
+  StoreDates(record, kNonworkingWeeksAt, header.nonworkingWeeks, header.nonworkingWeekCount);
   StoreInt16(record, kNonworkingWeekCountAt, header.nonworkingWeekCount);
   StoreInt16(record, kDirectCostScaleAt, header.directCostScale);
   StoreInt16(record, kManpowerCostScaleAt, header.manpowerCostScale);
@@ -238,7 +246,8 @@ bool HeaderValuesAreEditable(const ProjectHeader& header) {
   auto isScale = [](int16_t scale) { return scale == 0 || scale == 3 || scale == 6; };
   return anyWorkingDay && salaries && (header.timeScale == "Days" || header.timeScale == "Weeks") &&
          isScale(header.directCostScale) && isScale(header.manpowerCostScale) &&
-         InRange(header.slipDate, 0, kMostTyped) && IsCalendarDate(header.startDate) &&
+         InRange(header.slipDate, 0, kMostTyped) && !header.directCostUnit.Empty() &&
+         !header.manpowerCostUnit.Empty() && IsCalendarDate(header.startDate) &&
          IsCalendarDate(header.dateStamp) && IsCalendarDate(header.revisionDate) &&
          DatesAreReal(header.holidays, header.holidayCount) &&
          DatesAreReal(header.nonworkingWeeks, header.nonworkingWeekCount);
@@ -343,7 +352,7 @@ bool SlotIsAcceptable(const uint8_t* slot, const JobRecord& job) {
   return manpower && StoredStringIsClean(slot, kNameAt, 30) &&
          InRange(job.length, 0, kLongestJob) && InRange(job.workDone, 0, job.length) &&
          InRange(job.earliestStart, 0, kMostTyped) && InRange(job.directCost, 0, kMostTyped) &&
-         InRange(job.deadline, 0, kMostTyped);
+         InRange(job.deadline, 0, kMostTyped) && InRange(job.scheduledStart, 0, kMostTyped);
 }
 
 JobTableEntry& EntryOf(int16_t number) {

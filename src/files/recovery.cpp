@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
 #include "project/project.h"
+#include "files/file_names.h"
 #include "files/files.h"
 
 namespace {
@@ -169,7 +170,52 @@ void NoteKeptFile(const std::string& fileName) {
   WriteRecoveryNote(names);
 }
 
+/// Gives the leftover version in the directory that place names ("B:\\PLANS\\") the
+/// first free recovery name and notes it; the name given, empty when none could be.
+std::string AdoptAsRecoveryFile(const LeftoverVersion& leftover, const std::string& place) {
+  for (int number = 1; number <= kLastRecoveryNumber; ++number) {
+    const std::string name = place + RecoveryName(number);
+    if (!NameIsFree(name)) {
+      continue;
+    }
+    if (AdoptLeftover(leftover, name) != 0) {
+      return std::string();
+    }
+    NoteKeptFile(name);
+    return name;
+  }
+  return std::string();
+}
+
+/// Names the leftover versions of the directory that place names; a line for each.
+void RescueIn(const std::string& place, std::vector<std::string>& lines) {
+  for (const LeftoverVersion& leftover : SweepLeftovers(place)) {
+    const std::string fileName = UpperCaseText(leftover.fileName);
+    const std::string opening =
+        "The previous version of " + place + fileName + ", left hidden when a run was cut short, ";
+    if (fileName.ends_with(".DAT") && AdoptLeftover(leftover, place + BackupName(fileName)) == 0) {
+      lines.push_back(opening + "is now " + place + BackupName(fileName));
+      continue;
+    }
+    const std::string kept = AdoptAsRecoveryFile(leftover, place);
+    if (!kept.empty()) {
+      lines.push_back(opening + "was kept in " + kept);
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> RescueLeftVersions() {
+  std::vector<std::string> lines;
+  const std::string dataPath = project.dataPath.Str();
+  const std::string root = dataPath.substr(0, 2) + "\\";
+  RescueIn(root, lines);
+  if (DosVersion2() && ShownDirectory(dataPath) != root) {
+    RescueIn(ShownDirectory(dataPath), lines);
+  }
+  return lines;
+}
 
 std::string RecoveryNotice(size_t room) {
   std::vector<std::string> there = NotedFilesThere();

@@ -24,8 +24,8 @@ const char* const kChartStyle =
     ".holiday { fill: #d9d9d9; }\n"
     ".weekoff { fill: #c2c2c2; }\n"
     ".link { fill: none; stroke: #666; stroke-width: 0.8; }\n"
-    ".axis .tick { stroke: #e2e2e2; stroke-width: 1; }\n"
-    ".axis .monthline { stroke: #999; stroke-width: 1; }\n"
+    ".axis .tick { fill: none; stroke: #e2e2e2; stroke-width: 1; }\n"
+    ".axis .monthline { fill: none; stroke: #999; stroke-width: 1; }\n"
     ".rule { stroke: #000; stroke-width: 1; }\n"
     ".job.critical text { font-weight: bold; }\n"
     ".number { text-anchor: end; }\n"
@@ -129,8 +129,11 @@ std::string LoadSection(const PictureScale& scale) {
   int loadHeight = 0;
   const std::string load = LoadDrawing(scale, axisHeight, loadHeight);
   const char* unit = HolidaysCount() ? "day" : "week";
+  const std::string charts = loadHeight > 0
+                                 ? Part(scale, axisHeight + loadHeight, axis + load)
+                                 : "<p>The jobs use no manpower and have no costs.</p>\n";
   return "<section class=\"loads\">\n<h2>Manpower and costs per " + std::string(unit) + "</h2>\n" +
-         Part(scale, axisHeight + loadHeight, axis + load) + "</section>\n";
+         charts + "</section>\n";
 }
 
 std::string TableCell(const char* tag, const std::string& field, bool number) {

@@ -982,3 +982,109 @@ bool LockStartDirectory(long& holder) {
   close(fd);
   return !held;
 }
+
+// ---------------------------------------------------------------------------------------
+// Temporary files left by runs that were ended by force.
+
+namespace {
+
+/// The parts of a temporary file's name ".NAME.PID-N", with kPreviousMark at its end for
+/// a previous version's second name.
+struct TemporaryParts {
+  std::string fileName;  ///< NAME, the file it was written beside
+  long pid = 0;
+  bool previous = false;
+};
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The parts of an entry's name; false when it is not a temporary file's name.
+bool TemporaryNameParts(std::string_view name, TemporaryParts& parts) {
+  const std::string_view mark = kPreviousMark;
+  parts.previous = name.size() > mark.size() && name.ends_with(mark);
+  if (parts.previous) {
+    name.remove_suffix(mark.size());
+  }
+  const size_t dot = name.rfind('.');
+  if (name.size() < 2 || name[0] != '.' || dot == std::string_view::npos || dot < 2) {
+    return false;
+  }
+  const std::string_view number = name.substr(dot + 1);
+  const size_t dash = number.find('-');
+  if (dash == std::string_view::npos || !AllDigits(number.substr(0, dash)) ||
+      !AllDigits(number.substr(dash + 1)) || dash > 9) {
+    return false;
+  }
+  parts.fileName = std::string(name.substr(1, dot - 1));
+  parts.pid = std::atol(std::string(number.substr(0, dash)).c_str());
+  return true;
+}
+
+/// True while the process runs (or cannot be told to be gone).
+bool ProcessRuns(long pid) {
+  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+/// What is done with one entry of the directory: a temporary file of this user's whose
+/// run is gone is removed, unless it is the only copy of a previous version, which is
+/// added to kept.
+void SweepEntry(const std::string& hostDir, const std::string& name, const std::string& onlyOf,
+                std::vector<LeftoverVersion>& kept) {
+  TemporaryParts parts;
+  if (!TemporaryNameParts(name, parts) || (!onlyOf.empty() && parts.fileName != onlyOf) ||
+      ProcessRuns(parts.pid)) {
+    return;
+  }
+  const std::string hostPath = hostDir + "/" + name;
+  struct stat info {};
+  if (lstat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    return;
+  }
+  if (parts.previous && info.st_nlink == 1) {
+    kept.push_back(LeftoverVersion{hostPath, parts.fileName});
+  } else {
+    unlink(hostPath.c_str());
+  }
+}
+
+}  // namespace
+
+std::vector<LeftoverVersion> SweepHostDirectory(const std::string& hostDir,
+                                                const std::string& onlyOf) {
+  std::vector<LeftoverVersion> kept;
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) {
+    return kept;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(dir);
+  for (const std::string& name : names) {
+    SweepEntry(hostDir, name, onlyOf, kept);
+  }
+  return kept;
+}
+
+std::vector<LeftoverVersion> SweepLeftovers(std::string_view dosDirectory) {
+  std::string hostDir;
+  if (ResolveName(dosDirectory, hostDir) != kSuccess) {
+    return {};
+  }
+  return SweepHostDirectory(hostDir, {});
+}
+
+int AdoptLeftover(const LeftoverVersion& leftover, std::string_view dosName) {
+  std::string target;
+  int status = ResolveName(dosName, target);
+  if (status == kSuccess) {
+    status = PlaceHostTemporary(leftover.hostPath, target, {}, false);
+  }
+  return status;
+}

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 /// Opens the file at hostPath with the open(2) flags. A file that exists must be a
 /// regular file (a symbolic link is followed to it); one that is created is made anew
@@ -32,3 +35,7 @@ int PlaceHostTemporary(const std::string& temp, const std::string& target,
 void DiscardHostTemporary(const std::string& temp);
 /// Removes every temporary file this process is writing; safe in a signal handler.
 void RemoveNotedTemporaries();
+/// SweepLeftovers for a host directory; with onlyOf, only the temporary files written
+/// beside the file of that name.
+std::vector<LeftoverVersion> SweepHostDirectory(const std::string& hostDir,
+                                                const std::string& onlyOf);

@@ -139,6 +139,10 @@ OutputStatus WriteHostOutput(const HostOutput& output, std::string_view bytes) {
   if (!status.Ok()) {
     return status;
   }
+  // What an earlier run ended by force left beside the file goes first.
+  const size_t slash = target.path.rfind('/');
+  static_cast<void>(
+      SweepHostDirectory(target.path.substr(0, slash), target.path.substr(slash + 1)));
   std::string temp;
   int written = WriteTemporary(target, bytes, temp);
   if (written == 0) {

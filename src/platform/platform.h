@@ -186,6 +186,21 @@ struct TemporaryFile {
 /// Closes and removes a temporary file that is not to be put in place.
 void DiscardTemporaryFile(TemporaryFile& temp);
 
+/// A previous version that a run ended by force (SIGKILL, a crash) left under its hidden
+/// second name while its file was replaced: the only copy of that version.
+struct LeftoverVersion {
+  std::string hostPath;  ///< the hidden name
+  std::string fileName;  ///< the name of the file it was the previous version of, on disk
+};
+/// Looks through the directory a DOS name stands for ("B:", "C:\PLANS") for the hidden
+/// temporary files of runs that are no longer running: a file that was being written,
+/// and a previous version's second name while another name holds it, are removed; a
+/// previous version that is the only copy of itself is returned, for the caller to name.
+[[nodiscard]] std::vector<LeftoverVersion> SweepLeftovers(std::string_view dosDirectory);
+/// Gives the leftover version a DOS name that no file has, as NameTemporaryFile does; 0
+/// or the failure class (11 when the name is taken).
+[[nodiscard]] int AdoptLeftover(const LeftoverVersion& leftover, std::string_view dosName);
+
 /// Takes the start directory as this run's own: an advisory lock is held on it until the
 /// process ends, so that another run in the same directory can tell that it is in use.
 /// False when another process holds the lock; holder is then that process (0 when it

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/host_text.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
@@ -140,12 +141,13 @@ bool LockForRun() {
   if (LockStartDirectory(holder)) {
     return true;
   }
-  std::fprintf(stderr, "ztk: the directory %s is in use by another run of ztk",
-               StartDirectory().c_str());
+  std::string message = "ztk: the directory " +
+                        EchoedValue(Utf8FromLocaleText(StartDirectory()), kEchoedPathCharacters) +
+                        " is in use by another run of ztk";
   if (holder > 0) {
-    std::fprintf(stderr, " (process %ld)", holder);
+    message += " (process " + std::to_string(holder) + ")";
   }
-  std::fputs("\n", stderr);
+  PrintText(stderr, message + "\n");
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include "platform/host_text.h"
 #include "platform/session.h"
 #include "platform/terminal_description.h"
 #include "platform/terminal_stream.h"
@@ -175,7 +176,7 @@ bool TerminalPlatform::Open() {
   std::setlocale(LC_ALL, "");
   char directory[PATH_MAX];
   if (getcwd(directory, sizeof directory) == nullptr) {
-    std::perror("ztk: the current directory");
+    PrintText(stderr, std::string("ztk: the current directory: ") + std::strerror(errno) + "\n");
     return false;
   }
   SetStartDirectory(directory);
@@ -183,25 +184,24 @@ bool TerminalPlatform::Open() {
     return false;
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("ztk: standard input and output must be a terminal\n", stderr);
+    PrintText(stderr, "ztk: standard input and output must be a terminal\n");
     return false;
   }
   KeepTerminalModes();
   IgnoreKeySignals();
   curses.screen = newterm(nullptr, stdout, stdin);
-  const char* type = std::getenv("TERM");
+  const std::string type =
+      EchoedValue(Utf8FromLocaleText(std::getenv("TERM") != nullptr ? std::getenv("TERM") : ""));
   if (curses.screen == nullptr) {
-    std::fprintf(stderr, "ztk: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    PrintText(stderr, "ztk: cannot use the terminal type \"" + type + "\"\n");
     return false;
   }
   if (!CanAddressCursor()) {
     endwin();
     delscreen(curses.screen);
     curses.screen = nullptr;
-    std::fprintf(stderr,
-                 "ztk: the terminal type \"%s\" cannot place the cursor; a full-screen "
-                 "terminal is needed\n",
-                 type != nullptr ? type : "");
+    PrintText(stderr, "ztk: the terminal type \"" + type +
+                          "\" cannot place the cursor; a full-screen terminal is needed\n");
     return false;
   }
   raw();
@@ -349,7 +349,7 @@ void TerminalPlatform::HandOverToCurses() {
   if (depth != ColourDepth::none) {
     output += DescribedSequence("op");
   }
-  output += sequences.cursorTo[0][0];
+  output += CursorTo(sequences, 0, 0);
   pen = StreamPen{};
   cursor = StreamCursor{};
 }
@@ -586,7 +586,7 @@ void TerminalPlatform::EndOfInput() {
   std::string note = RunEndOfInputHook();
   Close();
   if (!note.empty()) {
-    std::fprintf(stderr, "%s\n", note.c_str());
+    PrintText(stderr, note + "\n");
   }
   EndAsRequested(request);
 }

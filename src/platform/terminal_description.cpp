@@ -152,6 +152,29 @@ bool LocaleShows(wchar_t wide) {
   return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
 }
 
+/// The scroll region and the scrolling within it, only where the terminal has no line
+/// deletes and inserts (which move lines for less) and is no higher than the grid, whose
+/// rows the regions name.
+void ChooseScrollRegion(TerminalSequences& seq, int height) {
+  bool hasLineMoves = (!DescribedSequence("dl1").empty() || !DescribedSequence("dl", 1).empty()) &&
+                      (!DescribedSequence("il1").empty() || !DescribedSequence("il", 1).empty());
+  if (hasLineMoves || DescribedSequence("csr", 0, 0).empty() || height > kScreenRows) {
+    return;
+  }
+  seq.scrollRegions.resize(kScreenRows * kScreenRows);
+  for (int top = 0; top < kScreenRows; ++top) {
+    for (int bottom = top; bottom < kScreenRows; ++bottom) {
+      seq.scrollRegions[top * kScreenRows + bottom] = DescribedSequence("csr", top, bottom);
+    }
+  }
+  seq.scrollForward1 = DescribedSequence("ind");
+  seq.scrollBack1 = DescribedSequence("ri");
+  for (int count = 1; count < kScreenRows; ++count) {
+    seq.scrollForward[count] = DescribedSequence("indn", count);
+    seq.scrollBack[count] = DescribedSequence("rin", count);
+  }
+}
+
 }  // namespace
 
 bool UseTerminalDescription(const char* type) {
@@ -196,15 +219,14 @@ TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
   seq.resetEndsLineDrawing = ResetEndsLineDrawing(seq.resetVideo, seq.lineDrawingOff);
   seq.moveNeedsPlainVideo = !DescribedFlag("msgr");
   ChooseColourSequences(seq, depth);
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      seq.cursorTo[row][col] = DescribedSequence("cup", row, col);
-    }
-  }
+  seq.fillCursorTo = [](int row, int col) { return DescribedSequence("cup", row, col); };
   for (int col = 0; col < kScreenCols; ++col) {
     seq.toColumn[col] = DescribedSequence("hpa", col);
   }
   ChooseRelativeMoves(seq);
+  ChooseScrollRegion(seq, height);
+  seq.clearToEnd = DescribedSequence("el");
+  seq.clearToStart = DescribedSequence("el1");
   seq.deleteLine1 = DescribedSequence("dl1");
   seq.insertLine1 = DescribedSequence("il1");
   for (int count = 1; count < kScreenRows; ++count) {

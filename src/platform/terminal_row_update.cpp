@@ -95,19 +95,147 @@ struct RowTrial {
   std::string out;
 };
 
+/// The row as it stands, for trying ways of bringing it up to date.
+RowTrial StartTrial(const StreamPen& pen, const StreamCursor& cursor, const StreamCell* shown) {
+  RowTrial start{pen, cursor, {}, {}};
+  std::copy(shown, shown + kScreenCols, start.shown);
+  return start;
+}
+
+/// Sends the way tried that was kept.
+void TakeTrial(const RowTrial& best, StreamPen& pen, StreamCursor& cursor, StreamCell* shown,
+               std::string& out) {
+  pen = best.pen;
+  cursor = best.cursor;
+  std::copy(best.shown, best.shown + kScreenCols, shown);
+  out += best.out;
+}
+
 }  // namespace
 
+namespace {
+
+/// An erase leaves the blank as wanted: in the background in effect where the terminal's
+/// blanks take it, otherwise only in the terminal's own.
+bool ErasesTo(const TerminalSequences& seq, const StreamCell& blank) {
+  return blank.blank && (seq.blanksTakeBackground || blank.bg < 0);
+}
+
+/// Whether the cells from..to-1 are all blanks of the cell's background that an erase
+/// leaves as wanted, and some of them are not shown so.
+bool ErasableRun(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+                 int from, int to) {
+  bool differs = false;
+  for (int col = from; col < to; ++col) {
+    if (!ErasesTo(seq, wanted[col]) || wanted[col].bg != wanted[from].bg) {
+      return false;
+    }
+    differs = differs || !LooksSame(wanted[col], shown[col]);
+  }
+  return differs;
+}
+
+/// The first column of the run of blanks alike that ends the row, where erasing it would
+/// draw something; kScreenCols for none. The erase reaches the terminal's last column, so
+/// only a terminal as wide as the grid is erased so.
+int ErasableTail(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown) {
+  if (seq.clearToEnd.empty() || seq.width != kScreenCols) {
+    return kScreenCols;
+  }
+  int col = kScreenCols;
+  while (col > 0 && ErasesTo(seq, wanted[col - 1]) &&
+         wanted[col - 1].bg == wanted[kScreenCols - 1].bg) {
+    --col;
+  }
+  return col < kScreenCols && ErasableRun(seq, wanted, shown, col, kScreenCols) ? col : kScreenCols;
+}
+
+/// The last column of the run of blanks alike that starts the row, where erasing it would
+/// draw something; -1 for none.
+int ErasableHead(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown) {
+  if (seq.clearToStart.empty()) {
+    return -1;
+  }
+  int col = -1;
+  while (col + 1 < kScreenCols && ErasesTo(seq, wanted[col + 1]) &&
+         wanted[col + 1].bg == wanted[0].bg) {
+    ++col;
+  }
+  return col >= 0 && ErasableRun(seq, wanted, shown, 0, col + 1) ? col : -1;
+}
+
+/// Erases the cells from..to-1 with the erase given, sent with the cursor at `col` in the
+/// background of the blanks wanted; the cursor stays where it is.
+void AppendErase(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                 int col, const std::string& erase, const StreamCell* wanted, StreamCell* shown,
+                 int from, int to, std::string& out) {
+  MoveInPlainVideo(seq, pen, cursor, row, col, out);
+  AppendPen(seq, pen, wanted[col], out);
+  out += erase;
+  for (int at = from; at < to; ++at) {
+    shown[at] = wanted[at];
+    shown[at].preferredFg = -1;
+    shown[at].fg = pen.fg;
+    shown[at].bold = pen.bold;
+    shown[at].blink = pen.blink;
+  }
+}
+
+/// Brings the row up to date with the run of blanks that starts it erased up to `head`
+/// (-1: none) and the one that ends it erased from `tail` (kScreenCols: none), the cells
+/// between drawn.
+void AppendRowErasing(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      const StreamCell* wanted, StreamCell* shown, int skipCol, int head, int tail,
+                      std::string& out) {
+  if (head >= 0) {
+    AppendErase(seq, pen, cursor, row, head, seq.clearToStart, wanted, shown, 0, head + 1, out);
+  }
+  AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, head + 1, tail, out);
+  if (tail < kScreenCols) {
+    AppendErase(seq, pen, cursor, row, tail, seq.clearToEnd, wanted, shown, tail, kScreenCols, out);
+  }
+}
+
+}  // namespace
+
+// A row that starts or ends in blanks alike that are not shown so tries erasing them,
+// each run and both, and the shortest way is sent.
 void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
-  AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, 0, kScreenCols, out);
+  int head = ErasableHead(seq, wanted, shown);
+  int tail = ErasableTail(seq, wanted, shown);
+  if (head < 0 && tail == kScreenCols) {
+    AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, 0, kScreenCols, out);
+    return;
+  }
+  // As it stands, then each run that can be erased, then both.
+  const int heads[] = {-1, head, -1, head};
+  const int tails[] = {kScreenCols, kScreenCols, tail, tail};
+  const bool tried[] = {true, head >= 0, tail < kScreenCols,
+                        head >= 0 && tail < kScreenCols && head < tail};
+  RowTrial start = StartTrial(pen, cursor, shown);
+  RowTrial best = start;
+  AppendCells(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, 0, kScreenCols,
+              best.out);
+  for (int way = 1; way < 4; ++way) {
+    if (!tried[way]) {
+      continue;
+    }
+    RowTrial trial = start;
+    AppendRowErasing(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, heads[way],
+                     tails[way], trial.out);
+    if (trial.out.size() < best.out.size()) {
+      best = trial;
+    }
+  }
+  TakeTrial(best, pen, cursor, shown, out);
 }
 
 void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                      const StreamCell* wanted, StreamCell* shown, int skipCol,
                      const CharShift* moves, int count, std::string& out) {
-  RowTrial best{pen, cursor, {}, {}};
-  std::copy(shown, shown + kScreenCols, best.shown);
-  RowTrial start = best;
+  RowTrial start = StartTrial(pen, cursor, shown);
+  RowTrial best = start;
   AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, best.out);
   for (int i = 0; i < count; ++i) {
     RowTrial trial = start;
@@ -117,10 +245,7 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
       best = trial;
     }
   }
-  pen = best.pen;
-  cursor = best.cursor;
-  std::copy(best.shown, best.shown + kScreenCols, shown);
-  out += best.out;
+  TakeTrial(best, pen, cursor, shown, out);
 }
 
 void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,

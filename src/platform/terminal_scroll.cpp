@@ -25,23 +25,49 @@ void AppendLines(const std::string& one, const std::string* many, int count, Str
 
 }  // namespace
 
-void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                 const LineShift& move, StreamRows& shown, std::string& out) {
+namespace {
+
+/// The rows the block passes over, top and bottom.
+void RowsPassed(const LineShift& move, int& top, int& bottom) {
+  top = move.shift > 0 ? move.first : move.first + move.shift;
+  bottom = move.shift > 0 ? move.first + move.count - 1 + move.shift : move.first + move.count - 1;
+}
+
+bool HasLineMoves(const TerminalSequences& seq) {
+  bool canDelete = !seq.deleteLine1.empty() || !seq.deleteLines[1].empty();
+  bool canInsert = !seq.insertLine1.empty() || !seq.insertLines[1].empty();
+  return canDelete && canInsert;
+}
+
+bool HasScrollRegion(const TerminalSequences& seq) {
+  return seq.scrollRegions.size() == static_cast<size_t>(kScreenRows * kScreenRows) &&
+         (!seq.scrollForward1.empty() || !seq.scrollForward[1].empty()) &&
+         (!seq.scrollBack1.empty() || !seq.scrollBack[1].empty());
+}
+
+/// Sets the scroll region to the rows top..bottom; the cursor is then not known, not even
+/// its row (terminals differ in where they put it).
+void AppendRegion(const TerminalSequences& seq, int top, int bottom, StreamCursor& cursor,
+                  std::string& out) {
+  out += seq.scrollRegions[top * kScreenRows + bottom];
+  cursor = StreamCursor{};
+}
+
+/// Deletes lines at the block's top and puts as many in below it (or the reverse), so
+/// that the rows below stay.
+void AppendShiftByLines(const TerminalSequences& seq, StreamCursor& cursor, const LineShift& move,
+                        std::string& out) {
   int lines = std::abs(move.shift);
-  int top = move.shift > 0 ? move.first : move.first + move.shift;
-  int bottom =
-      move.shift > 0 ? move.first + move.count - 1 + move.shift : move.first + move.count - 1;
+  int top = 0;
+  int bottom = 0;
+  RowsPassed(move, top, bottom);
   bool reachesBottom = bottom == seq.height - 1;
-  ResetPen(seq, pen, out);  // the lines put in are blank in the terminal's own colours
   if (move.shift > 0) {
     AppendMove(seq, cursor, top, 0, out);
     AppendLines(seq.deleteLine1, seq.deleteLines, lines, cursor, out);
     if (!reachesBottom) {
       AppendMove(seq, cursor, bottom - lines + 1, 0, out);
       AppendLines(seq.insertLine1, seq.insertLines, lines, cursor, out);
-    }
-    for (int row = move.first; row < move.first + move.count; ++row) {
-      std::copy(shown[row + lines], shown[row + lines] + kScreenCols, shown[row]);
     }
   } else {
     if (!reachesBottom) {
@@ -50,6 +76,44 @@ void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
     }
     AppendMove(seq, cursor, top, 0, out);
     AppendLines(seq.insertLine1, seq.insertLines, lines, cursor, out);
+  }
+}
+
+/// Scrolls the rows the block passes over as a region of their own: forward from its
+/// bottom row to move the block up, back from its top row to move it down.
+void AppendShiftInRegion(const TerminalSequences& seq, StreamCursor& cursor, const LineShift& move,
+                         std::string& out) {
+  int lines = std::abs(move.shift);
+  int top = 0;
+  int bottom = 0;
+  RowsPassed(move, top, bottom);
+  AppendRegion(seq, top, bottom, cursor, out);
+  if (move.shift > 0) {
+    AppendMove(seq, cursor, bottom, 0, out);
+    AppendLines(seq.scrollForward1, seq.scrollForward, lines, cursor, out);
+  } else {
+    AppendMove(seq, cursor, top, 0, out);
+    AppendLines(seq.scrollBack1, seq.scrollBack, lines, cursor, out);
+  }
+  AppendRegion(seq, 0, seq.height - 1, cursor, out);
+}
+
+}  // namespace
+
+void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                 const LineShift& move, StreamRows& shown, std::string& out) {
+  ResetPen(seq, pen, out);  // the lines put in are blank in the terminal's own colours
+  if (HasLineMoves(seq)) {
+    AppendShiftByLines(seq, cursor, move, out);
+  } else {
+    AppendShiftInRegion(seq, cursor, move, out);
+  }
+  int lines = std::abs(move.shift);
+  if (move.shift > 0) {
+    for (int row = move.first; row < move.first + move.count; ++row) {
+      std::copy(shown[row + lines], shown[row + lines] + kScreenCols, shown[row]);
+    }
+  } else {
     for (int row = move.first + move.count - 1; row >= move.first; --row) {
       std::copy(shown[row - lines], shown[row - lines] + kScreenCols, shown[row]);
     }
@@ -63,7 +127,5 @@ void AppendShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
 }
 
 bool CanMoveLines(const TerminalSequences& seq) {
-  bool canDelete = !seq.deleteLine1.empty() || !seq.deleteLines[1].empty();
-  bool canInsert = !seq.insertLine1.empty() || !seq.insertLines[1].empty();
-  return canDelete && canInsert;
+  return HasLineMoves(seq) || (HasScrollRegion(seq) && seq.height <= kScreenRows);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -25,9 +26,13 @@ struct TerminalSequences {
   bool moveNeedsPlainVideo = false;   ///< the cursor may be moved only in normal video
   std::string foreground[16];         ///< by terminal colour number
   std::string background[16];
-  std::string cursorTo[kScreenRows][kScreenCols];  ///< absolute move to (row, col)
-  std::string toColumn[kScreenCols];               ///< to a column of the same row
-  std::string carriageReturn;                      ///< to the first column
+  /// Absolute moves to (row, col). Where `fillCursorTo` is given, an empty one is filled
+  /// in from it the first time it is asked for (CursorTo), since a move is wanted to few
+  /// of the cells and filling all of them would hold up the start.
+  mutable std::string cursorTo[kScreenRows][kScreenCols];
+  std::string (*fillCursorTo)(int row, int col) = nullptr;
+  std::string toColumn[kScreenCols];  ///< to a column of the same row
+  std::string carriageReturn;         ///< to the first column
   // Relative moves: the one-step form and, by index n, the n-step form.
   std::string cursorRight1;
   std::string cursorRight[kScreenCols];
@@ -42,13 +47,26 @@ struct TerminalSequences {
   std::string deleteLines[kScreenRows];
   std::string insertLine1;
   std::string insertLines[kScreenRows];
+  // Where lines cannot be taken out or put in: the scroll region set to rows top..bottom,
+  // by index top * kScreenRows + bottom (empty where the terminal has none), and the
+  // region scrolled forward (the lines moving up, a blank line coming in at its bottom)
+  // or back, where the cursor stands at its bottom or top row.
+  std::vector<std::string> scrollRegions;
+  std::string scrollForward1;
+  std::string scrollForward[kScreenRows];
+  std::string scrollBack1;
+  std::string scrollBack[kScreenRows];
   // Characters taken out of a row where the cursor is (the rest of the row moving left,
   // blanks coming in at its end) and blanks put in there (the rest moving right).
   std::string deleteChar1;
   std::string deleteChars[kScreenCols];
   std::string insertChar1;
   std::string insertChars[kScreenCols];
-  bool blanksTakeBackground = false;  ///< blanks put in take the background in effect
+  bool blanksTakeBackground = false;  ///< blanks put in or erased take the background in effect
+  // Erasing where the cursor is: the rest of the row, or the row up to and with the
+  // cursor's cell, made blank; the cursor stays.
+  std::string clearToEnd;
+  std::string clearToStart;
   // Insert mode: while it is on, each character written is put in where the cursor is,
   // the rest of the row moving right.
   std::string insertModeOn;
@@ -117,6 +135,9 @@ struct StreamCursor {
 /// and blink stay unless its preferred foreground comes free with the change.
 void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
                std::string& out);
+
+/// The absolute move to (row, col), filled in when first asked for.
+const std::string& CursorTo(const TerminalSequences& seq, int row, int col);
 
 /// The cheapest way to move the cursor to (row, col), sent; the cursor is then there.
 void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,

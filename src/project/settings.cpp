@@ -126,6 +126,9 @@ void TakeRecord(const uint8_t* record) {
   TakeText(record, kProjectFileAt, kProjectFileRoom, project.projectFileName, "");
   TakeText(record, kDataPathAt, 80, project.dataPath, kDefaultDataPath);
   TakeText(record, kCurrencyAt, 2, project.currencySymbol, kDefaultCurrency);
+  if (project.currencySymbol.Empty()) {
+    project.currencySymbol.Set(kDefaultCurrency);  // no cost unit could be written without
+  }
   project.printerSetup = GetPrinterSetup(record);
   toolkit.dayFirst = FlagAt(record, kDayFirstAt);
   project.reservedSettingsFlag = FlagAt(record, kReservedFlagAt);

@@ -170,6 +170,9 @@ void RunStartup() {
   shell.exitRequested = false;
   ComputeJobCapacity();
   ReadSettings();
+  // What a run ended by force left hidden is found before anything is loaded or saved;
+  // a version kept as a recovery file is told of by the main menu's notice.
+  static_cast<void>(RescueLeftVersions());
   SetUpJobTable();
   project.today = DateFromClock();
   ShowStartupForm();

@@ -157,6 +157,12 @@ TEST_F(ImportCommandTest, RefusalsWriteNothing) {
       {{"mspdi", Path("plan.xml"), "-o", Path("CON.DAT")}, kExitFailure, "E7-Illegal filename"},
       {{"mspdi", Path("plan.xml"), "-o", Path("C:\\X.DAT")}, kExitFailure, "E7-Illegal filename"},
       {{"mspdi", Path("plan.xml"), "-o", Path("a.dat"), "--first", "2"}, kExitUsage, "--first"},
+      {{"json", Path("plan.xml"), "-o", Path("a.dat")},
+       kExitFailure,
+       "ztk: " + Path("plan.xml") + ": line 1, column 1: a value is wanted\n"},
+      {{"json", Path("plan.xml"), "-o", Path("a.dat"), "--weeks"},
+       kExitUsage,
+       "--weeks does not apply to json"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -167,6 +173,35 @@ TEST_F(ImportCommandTest, RefusalsWriteNothing) {
     EXPECT_EQ(Files(), (std::set<std::string>{"plan.xml", "notes.txt", "big.xml"}))
         << c.arguments[1];
   }
+}
+
+TEST_F(ImportCommandTest, TheJsonExportComesBackAsTheSameFile) {
+  ASSERT_EQ(
+      RunWith({"import", "mspdi", Path("plan.xml"), "-o", Path("SHED.DAT")}).outcome.exitStatus,
+      kExitSuccess);
+  CommandLineRun exported = RunWith({"export", "json", Path("SHED.DAT")});
+  ASSERT_EQ(exported.outcome.exitStatus, kExitSuccess) << exported.err;
+  Write("shed.json", exported.out);
+  CommandLineRun run = RunWith({"import", "json", Path("shed.json"), "-o", Path("again.dat")});
+  ASSERT_EQ(run.outcome.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.err, Path("shed.json") +
+                         ": 2 jobs, 1 link, 0 skills, 0 holidays and 0 nonworking weeks taken; 0 "
+                         "notes\n");
+  auto bytes = [this](const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_EQ(bytes("AGAIN.DAT"), bytes("SHED.DAT"));
+  const size_t at = exported.out.find("\"length\": 3");
+  ASSERT_NE(at, std::string::npos);
+  Write("long.json",
+        exported.out.substr(0, at) + "\"length\": 1200" + exported.out.substr(at + 11));
+  CommandLineRun refused = RunWith({"import", "json", Path("long.json"), "-o", Path("long.dat")});
+  EXPECT_EQ(refused.outcome.exitStatus, kExitFailure);
+  EXPECT_EQ(refused.err, "ztk: " + Path("long.json") + ": jobs[1].length: 1200 is more than 999\n");
+  EXPECT_FALSE(fs::exists(dir / "LONG.DAT"));
 }
 
 TEST_F(ImportCommandTest, TheCsvExportComesBackAsTheSameJobs) {

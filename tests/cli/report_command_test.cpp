@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "files/files.h"
@@ -12,6 +13,7 @@
 #include "schedule/schedule.h"
 #include "cli/cli_run.h"
 #include "cli/commands.h"
+#include "support/file_systems.h"
 
 namespace {
 
@@ -116,14 +118,20 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
       {{"listing"}, "LP" + noPreview + "Q"},
       {{"listing", "--sort", "12", "--first", "2", "--last", "5"},
        "L" + std::string("F2") + Enter + "L5" + Enter + OrderKeys(12) + "P" + noPreview + "Qy"},
-      {{"table"}, "TP" + noPreview + "Q"},
+      {{"table"}, "T" + ColumnKeys({1, 2, 3, 5, 6, 10}) + "P" + noPreview + "Q"},
+      {{"table", "--columns", "number,name,start,finish,slack", "--sort", "finish"},
+       "T" + ColumnKeys({1, 2, 5, 6, 10}) + OrderKeys(6) + "P" + noPreview + "Qy"},
+      {{"table", "--columns", "costs,1,prerequisites", "--sort", "tag"},
+       "T" + ColumnKeys({1, 12, 13}) + OrderKeys(12) + "P" + noPreview + "Qy"},
       {{"table", "--columns", "1,2,3,4,5,6", "--no-dates"},
        "T" + ColumnKeys({1, 2, 3, 4, 5, 6}) + "Dn" + "P" + noPreview + "Q"},
       {{"table", "--columns", "1,2,7,8,10,11,12", "--skill", "1", "--sort", "5"},
        "T" + ColumnKeys({1, 2, 7, 8, 10, 11, 12}) + "S1" + Enter + OrderKeys(5) + "P" + noPreview +
            "Qy"},
+      // The default columns with Milestones are too wide for 79: slack and the late
+      // dates are left out.
       {{"table", "--milestones", "--no-headings"},
-       "T" + ColumnKeys({1, 2, 9}) + "Hn" + "P" + noPreview + "Q"},
+       "T" + ColumnKeys({1, 2, 3, 5, 9}) + "Hn" + "P" + noPreview + "Q"},
       {{"table", "--columns", "1,13"}, "T" + ColumnKeys({1, 13}) + "P" + noPreview + "Q"},
       {{"table", "--columns", "14", "--sort", "9"},
        "T" + ColumnKeys({14}) + OrderKeys(9) + "P" + noPreview + "Qy"},
@@ -131,7 +139,7 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
       {{"graph", "--no-names"}, "GNnP" + noPreview + "Q"},
       {{"graph", "--skill", "3", "--first", "2"},
        "G" + std::string("F2") + Enter + "S3" + Enter + "P" + noPreview + "Q"},
-      {{"all"}, "AQ"},
+      {{"all"}, "T" + ColumnKeys({1, 2, 3, 5, 6, 10}) + "QAQ"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -141,7 +149,7 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
     SCOPED_TRACE(label);
     const std::string printed = MenuFile(c.menuKeys, "OUT.TXT");
     ASSERT_FALSE(printed.empty());
-    std::vector<std::string> arguments = {"report"};
+    std::vector<std::string> arguments = {"report", "--encoding", "cp437"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(PlanPath());
     const CommandLineRun run = RunWith(arguments);
@@ -151,20 +159,58 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
   }
 }
 
+// Without --encoding cp437 a report and the DIF export are text in the locale's encoding,
+// on stdout and in a file alike: lines ended by line feeds, é (82h) as the locale has it.
+TEST_F(ReportCommandTest, AReportIsTextInTheLocalesEncoding) {
+  const std::string printed = MenuFile("LPnQ", "OUT.TXT");
+  const std::string dif = MenuFile("DP" + std::string("Q"), "PLAN.DIF");
+  ASSERT_NE(printed.find("caf\x82"), std::string::npos);
+  const std::string output = StartPath("summary.txt");
+  for (const auto& [encoding, cafe] :
+       {std::pair{HostEncoding::utf8, "caf\xc3\xa9"}, std::pair{HostEncoding::latin1, "caf\xe9"},
+        std::pair{HostEncoding::ascii, "caf?"}}) {
+    SetLocaleEncoding(encoding);
+    const CommandLineRun run = RunWith({"report", "listing", PlanPath()});
+    EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+    EXPECT_EQ(run.out, HostText(printed, PrintedKind::report, encoding));
+    EXPECT_NE(run.out.find(std::string("Dig/B ") + cafe), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_EQ(RunWith({"export", "dif", PlanPath()}).out,
+              HostText(dif, PrintedKind::report, encoding));
+    EXPECT_EQ(RunWith({"report", "listing", "--force", "-o", output, PlanPath()}).out, "");
+    EXPECT_EQ(FileText(output), run.out);
+  }
+  EXPECT_EQ(RunWith({"report", "listing", "--encoding", "locale", PlanPath()}).out,
+            HostText(printed, PrintedKind::report, HostEncoding::ascii));
+  ResetHostText();
+}
+
+TEST_F(ReportCommandTest, TheUsageListsTheColumnsAndTheOrdersByNumberAndName) {
+  const CommandLineRun run = RunWith({"help", "report"});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+  for (const char* line :
+       {"   1 number         Job number\n", "   5 start          Early start\n",
+        "   6 finish         Late finish\n", "  14 manpower       Manpower levels\n",
+        "  12 tag            Slash tag\n", "  13 current        Current order\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+}
+
 TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile) {
   const std::string menu = MenuFile("DP" + std::string("Q"), "PLAN.DIF");
   ASSERT_NE(menu.find("\"Mason\""), std::string::npos);
-  CommandLineRun run = RunWith({"export", "dif", PlanPath()});
+  CommandLineRun run = RunWith({"export", "dif", "--encoding", "cp437", PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_TRUE(run.out == menu);
 
   const std::string ranged = MenuFile("DS3" + Enter + "F2" + Enter + "P" + "Q", "PLAN.DIF");
-  run = RunWith({"export", "dif", "--skill", "3", "--first", "2", PlanPath()});
+  run =
+      RunWith({"export", "dif", "--encoding", "cp437", "--skill", "3", "--first", "2", PlanPath()});
   EXPECT_TRUE(run.out == ranged);
   EXPECT_NE(ranged, menu);
 
   const std::string output = StartPath("plan.dif");
-  run = RunWith({"export", "dif", "-o", output, PlanPath()});
+  run = RunWith({"export", "dif", "--encoding", "cp437", "-o", output, PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_TRUE(FileText(output) == menu);
@@ -174,7 +220,7 @@ TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile)
   EXPECT_EQ(run.outcome.exitStatus, kExitFailure);
   EXPECT_EQ(run.err, "ztk: " + output + ": E11-Output file already exists (--force replaces it)\n");
   EXPECT_EQ(FileText(output), "old");
-  run = RunWith({"export", "dif", "-o", output, "--force", PlanPath()});
+  run = RunWith({"export", "dif", "--encoding", "cp437", "-o", output, "--force", PlanPath()});
   EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
   EXPECT_TRUE(FileText(output) == menu);
 }
@@ -200,13 +246,21 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
        "ztk: unknown report 'pie' (summary, listing, table, graph, all)"},
       {{"export", "xls", PlanPath()},
        kExitUsage,
-       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi, html, svg)"},
+       "ztk: unknown format 'xls' (dif, csv, tjp, mspdi, html, svg, json)"},
       {{"report", "table", "--sort", "0", PlanPath()},
        kExitUsage,
-       "ztk: invalid value '0' for --sort (1-13)"},
+       "ztk: invalid value '0' for --sort (1-13 or a name)"},
+      {{"report", "table", "--sort", "Name", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value 'Name' for --sort (1-13 or a name)"},
       {{"report", "table", "--columns", "1,,2", PlanPath()},
        kExitUsage,
-       "ztk: invalid value '1,,2' for --columns (column numbers 1-14 separated by commas)"},
+       "ztk: invalid value '1,,2' for --columns (column numbers 1-14 or names separated by "
+       "commas)"},
+      {{"report", "table", "--columns", "name,15", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value 'name,15' for --columns (column numbers 1-14 or names separated by "
+       "commas)"},
       {{"report", "table", "--skill", "10", PlanPath()},
        kExitUsage,
        "ztk: invalid value '10' for --skill (0-9)"},
@@ -243,6 +297,42 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"BAD.DAT", "PLAN.DAT", "ZENTROV.WRK"}));
+}
+
+TEST_F(ReportCommandTest, InputsThatCannotBeReadAndOutputsThatCannotBeWrittenAreNamed) {
+  std::filesystem::create_directory(StartPath("DIR.DAT"));
+  std::filesystem::create_directory(StartPath("LOCKED"));
+  ASSERT_EQ(mkfifo(StartPath("FIFO.DAT").c_str(), 0600), 0);
+  std::filesystem::copy_file(PlanPath(), StartPath("HIDDEN.DAT"));
+  std::filesystem::permissions(StartPath("HIDDEN.DAT"), std::filesystem::perms::none);
+  WriteText(StartPath("HUGE.XML"), "");
+  std::filesystem::resize_file(StartPath("HUGE.XML"), (64u << 20) + 1);  // sparse: cheap
+  PermissionsHeld held;
+  ReadOnlyDirectory locked(StartPath("LOCKED"));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  ///< after "ztk: "
+  };
+  const std::vector<Case> cases = {
+      {{"report", "summary", StartPath("DIR.DAT")}, StartPath("DIR.DAT") + ": not a regular file"},
+      {{"export", "csv", StartPath("FIFO.DAT")}, StartPath("FIFO.DAT") + ": not a regular file"},
+      {{"export", "csv", StartPath("HIDDEN.DAT")},
+       StartPath("HIDDEN.DAT") + ": cannot be read (Permission denied)"},
+      {{"import", "mspdi", StartPath("HUGE.XML"), "-o", StartPath("NEW.DAT")},
+       StartPath("HUGE.XML") + ": too large to be read (more than 64 MB)"},
+      {{"export", "csv", "-o", StartPath("LOCKED/OUT.CSV"), PlanPath()},
+       StartPath("LOCKED/OUT.CSV") + ": E16-Disk is write protected"},
+      {{"export", "csv", "-o", StartPath("NONE/OUT.CSV"), PlanPath()},
+       StartPath("NONE/OUT.CSV") + ": no such directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[2]);
+    const CommandLineRun run = RunWith(c.arguments);
+    EXPECT_EQ(run.outcome.exitStatus, kExitFailure);
+    EXPECT_EQ(run.err, "ztk: " + c.message + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(StartPath("LOCKED")));
+  EXPECT_FALSE(FileExists(StartPath("NEW.DAT")));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The picture of the plan in real renderers: the web page of a 300-job plan opened by
 # headless Chromium from a file URL with no network at all shows every job's bar in its
-# DOM and, printed to PDF, every job's name on landscape pages whose chart parts each carry
-# their date axis; a screenshot of a 20-job plan has every bar where the drawing puts it;
-# the SVG drawing is valid XML and librsvg renders it with its bars in place.
+# DOM with the Start and Finish of the CSV job table and, printed to PDF, every job's
+# name on landscape pages whose chart parts each carry their date axis; a screenshot of a
+# 20-job plan has every bar where the drawing puts it; the SVG drawing is valid XML and
+# librsvg renders it with its bars in place.
 set -euo pipefail
 ZTK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/tmux_session.bash"
@@ -39,6 +40,18 @@ chromium_run --dump-dom "file://$E2E_DIR/BIG.html" >BIG.dom || e2e_fail "chromiu
 bars=$(grep -o 'data-job="[0-9]*"' BIG.dom | sort -u | wc -l)
 [[ "$bars" == 300 ]] || e2e_fail "the DOM shows $bars bars, not 300"
 grep -q '<table class="jobs">' BIG.dom || e2e_fail "the DOM has no job table"
+# Each bar's dates are the Start and Finish of its job in the CSV job table.
+"$ZTK" export csv BIG.DAT >BIG.csv || e2e_fail "export csv failed"
+"$PYTHON" - BIG.dom BIG.csv <<'CHECK' || e2e_fail "the bars' dates are not the CSV's"
+import csv, re, sys
+dom = open(sys.argv[1], encoding="utf-8").read()
+shown = {m[0]: (m[1], m[2]) for m in re.findall(
+    r'data-job="(\d+)" data-start="([\d-]+)" data-finish="([\d-]+)"', dom)}
+rows = list(csv.DictReader(open(sys.argv[2], encoding="utf-8", newline="")))
+wrong = [r["Number"] for r in rows if shown.get(r["Number"]) != (r["Start"], r["Finish"])]
+print("jobs whose bar has other dates:", wrong)
+sys.exit(1 if wrong or len(rows) != 300 else 0)
+CHECK
 
 chromium_run --no-pdf-header-footer --print-to-pdf="$E2E_DIR/BIG.pdf" "file://$E2E_DIR/BIG.html" ||
   e2e_fail "chromium did not print the page"

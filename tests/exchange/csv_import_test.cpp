@@ -259,6 +259,39 @@ TEST_F(CsvImportTest, MalformedTablesAreRefusedWithTheirPlace) {
   EXPECT_EQ(result.error.rfind("E22-No more room in memory", 0), 0u) << result.error;
 }
 
+// A table's cost is bounded as its rows are read: the fields of a row, the length of a row
+// and the rows past the header and the 300 jobs.
+TEST_F(CsvImportTest, TablesBeyondTheBoundsAreRefusedWhereTheyAreRead) {
+  std::string columns = "Number,Name,Length";
+  for (int i = 0; i < 1021; ++i) {
+    columns += ",x" + std::to_string(i);
+  }
+  std::string jobs;
+  for (int n = 1; n <= 400; ++n) {
+    jobs += std::to_string(n) + ",J,1\n";
+  }
+  struct Case {
+    std::string table;
+    std::string error;  ///< empty: imported
+  };
+  const Case cases[] = {
+      {columns + "\n1,A,2" + std::string(1021, ',') + "\n", ""},
+      {columns + ",one too many\n1,A,2\n", "line 1: more than 1024 fields"},
+      {"Number,Name,Length\n1,\"" + std::string(65520, 'n') + "\",2\n", ""},
+      {"Number,Name,Length\n1,\"" + std::string(65536, 'n') + "\",2\n",
+       "line 2: a row longer than 65536 characters"},
+      {"Number,Name,Length\n" + jobs,
+       "E22-No more room in memory: more than 300 jobs, at line 302"},
+  };
+  for (const Case& c : cases) {
+    StartTestProject();
+    ImportOptions options;
+    options.ignoreUnknown = true;
+    EXPECT_EQ(ImportCsv(c.table, options, result), c.error.empty()) << result.error;
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
 TEST_F(CsvImportTest, APrerequisiteThatWouldMakeALoopIsRefusedWithItsJob) {
   ASSERT_TRUE(Import("Number,Name,Length,Prerequisites\n1,A,2,2\n2,B,3,1\n3,C,1,3\n"))
       << result.error;

@@ -4,6 +4,7 @@
 // CSV text that accepts only what RFC 4180 allows.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,16 @@ struct Generated {
   int weeksOff;
   int jobs;
   unsigned seed;
+};
+
+/// Generated projects of every kind: both time scales, working weeks of five, three,
+/// seven and three other days, with and without holidays and weeks off.
+inline const Generated kGeneratedKinds[] = {
+    {"Days", {false, true, true, true, true, true, false}, 0, 0, 25, 3},
+    {"Days", {false, true, false, true, false, true, false}, 12, 4, 40, 7},
+    {"Days", {true, true, true, true, true, true, true}, 24, 0, 30, 5},
+    {"Weeks", {false, true, true, true, true, true, false}, 6, 5, 30, 11},
+    {"Weeks", {false, false, true, false, true, false, true}, 0, 24, 20, 13},
 };
 
 class ExchangeTest : public ReportsTest {
@@ -85,6 +96,22 @@ class ExchangeTest : public ReportsTest {
       }
     }
     computeSchedule();
+    EnterReportOptions();
+  }
+
+  /// A new project of the kind, starting on Monday 17 June 1985, with a title and leader
+  /// that need escaping, each holiday once.
+  static void GenerateKind(const Generated& g) {
+    StartTestProject();
+    project.header.startDate = Date{6, 17, 85, 0};
+    project.header.title.Set("Harbour \"North\"");
+    project.header.leader.Set("Ann & Bob");
+    Generate(g);
+    // A calendar list holds a date once; the generator may insert one twice.
+    ProjectHeader& header = project.header;
+    header.holidayCount = static_cast<int16_t>(
+        std::unique(header.holidays + 1, header.holidays + 1 + header.holidayCount) -
+        header.holidays - 1);
     EnterReportOptions();
   }
 

@@ -235,6 +235,75 @@ TEST_F(MspdiImportTest, MoreThanThreeHundredTasksAreRefused) {
   EXPECT_EQ(project.jobCount, 0);
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
+
+std::string Attributes(int count) {
+  std::string tag = "<Extra";
+  for (int i = 0; i < count; ++i) {
+    tag += " a" + std::to_string(i) + "=\"x=y\"";
+  }
+  return tag + "/>\n";
+}
+
+// What a document may cost is bounded while it is read: the attributes of one tag before
+// libxml2 parses it, then the elements, the elements the reader reads, and the tasks, which
+// are refused as soon as a 301st job is certain.
+TEST_F(MspdiImportTest, DocumentsBeyondTheBoundsAreRefusedWhereTheyAreRead) {
+  const std::string task = Task(1, "T", Days(1));
+  struct Case {
+    std::string document;
+    std::string error;  ///< empty: imported
+  };
+  const Case cases[] = {
+      {Document(Attributes(64) + "<Tasks>" + task + "</Tasks>"), ""},
+      {Document(Attributes(65) + "<Tasks>" + task + "</Tasks>"),
+       "line 7: a start tag of more than 64 attributes"},
+      {Document("<!-- <a b=1 c=2> -->" + Attributes(64) + "<Tasks>" + task + "</Tasks>"), ""},
+      {Document("<Filler>" + Repeated("<a/>", 1000000) + "</Filler>"),
+       "line 7: more than 1000000 elements"},
+      {Document("<Resources>" + Repeated("<Resource/>", 100000) + "</Resources>"),
+       "line 7: more than 100000 elements to read"},
+      {Document("<Tasks>\n" + Repeated(task, 301) + Repeated(task, 100000) + "</Tasks>"),
+       "line 309: E22-No more room in memory: more than 300 tasks"},
+      {Document("<Tasks>\n" + Task(1, "Top", "<OutlineLevel>1</OutlineLevel>") +
+                Repeated(Task(2, "T", "<OutlineLevel>2</OutlineLevel>"), 1) + "</Tasks>"),
+       ""},
+  };
+  for (const Case& c : cases) {
+    StartTestProject();
+    EXPECT_EQ(Import(c.document), c.error.empty()) << result.error;
+    EXPECT_EQ(result.error.substr(0, c.error.size()), c.error);
+  }
+}
+
+// A summary is no job, so 300 jobs under summaries import; a name of any length is cut to
+// the job's field, and the notes echo 60 characters of it.
+TEST_F(MspdiImportTest, SummariesAreNoJobsAndLongNamesAreCut) {
+  const std::string longName(5000, 'n');
+  std::string tasks = "<Tasks>\n";
+  int uid = 0;
+  for (int group = 0; group < 10; ++group) {
+    tasks += Task(++uid, "Group", "<OutlineLevel>1</OutlineLevel>");
+    for (int i = 0; i < 30; ++i) {
+      ++uid;
+      tasks += Task(uid, uid == 2 ? longName : "T", "<OutlineLevel>2</OutlineLevel>" + Days(1));
+    }
+  }
+  ASSERT_TRUE(Import(Document(tasks + "</Tasks>"))) << result.error;
+  EXPECT_EQ(project.jobCount, 300);
+  EXPECT_EQ(JobAt(1).name.Str(), std::string(JobAt(1).name.Str().size(), 'n'));
+  EXPECT_EQ(NotesWith({"task 2 \"" + std::string(60, 'n') + "...\": name cut to"}), 1) << Notes();
+  StartTestProject();
+  EXPECT_FALSE(Import(Document(tasks + Task(++uid, "One more", Days(1)) + "</Tasks>")));
+  EXPECT_EQ(result.error.rfind("E22-No more room in memory", 0), 0u) << result.error;
+}
+
 TEST_F(MspdiImportTest, BadDocumentsAreRefusedWithThePlace) {
   struct Case {
     std::string document;
@@ -344,6 +413,54 @@ TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {
   EXPECT_EQ(JobAt(2).earlyStart, 2);
   EXPECT_EQ(NotesWith({"task 1 \"Dig\"", "rounded up to 2"}), 1) << Notes();
   EXPECT_EQ(NotesWith({"holiday", "Days scale"}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+/// This program's own fields: with the definitions of its extended attributes the
+/// document is its export, and a "must start on" is a fixed start, the status date the
+/// slip date, and the milestone marks and the earliest start of a fixed job come from the
+/// attributes; without them the same elements are read as another tool means them.
+TEST_F(MspdiImportTest, TheOwnAttributesOfThisProgramsExportComeBack) {
+  const std::string definitions =
+      "<ExtendedAttributes>"
+      "<ExtendedAttribute><FieldID>188743731</FieldID><Alias>Milestone marks</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743734</FieldID><Alias>Earliest start</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743737</FieldID><Alias>Critical path</Alias>"
+      "</ExtendedAttribute></ExtendedAttributes>";
+  auto attribute = [](const char* id, const char* value) {
+    return std::string("<ExtendedAttribute><FieldID>") + id + "</FieldID><Value>" + value +
+           "</Value></ExtendedAttribute>";
+  };
+  const std::string tasks =
+      "<Tasks>" +
+      Task(0, "Bridge",
+           "<OutlineLevel>0</OutlineLevel><Summary>1</Summary>" + attribute("188743737", "no")) +
+      Task(1, "Base",
+           "<OutlineLevel>1</OutlineLevel>" + Days(2) +
+               "<Milestone>1</Milestone><ConstraintType>2</ConstraintType>"
+               "<ConstraintDate>2027-01-07T08:00:00</ConstraintDate>" +
+               attribute("188743731", "start") + attribute("188743734", "2027-01-05T08:00:00")) +
+      "</Tasks>";
+  const std::string inside = "<StatusDate>2027-01-06T08:00:00</StatusDate>" + kCalendar + tasks;
+  ASSERT_TRUE(Import(Document(definitions + inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 3);
+  EXPECT_EQ(JobAt(1).earliestStart, 1);
+  EXPECT_TRUE(JobAt(1).milestoneAtStart);
+  EXPECT_FALSE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 2);
+  EXPECT_FALSE(project.header.findCriticalPath);
+  ASSERT_TRUE(Import(Document(inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 0);
+  EXPECT_EQ(JobAt(1).earliestStart, 3);
+  EXPECT_FALSE(JobAt(1).milestoneAtStart);
+  EXPECT_TRUE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 0);
+  EXPECT_TRUE(project.header.findCriticalPath);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Plans written by tj3 as MSPDI: generated TaskJuggler projects with lengths,
-// dependencies, working weeks, holidays, start constraints, milestones and resources
-// with allocations are scheduled by tj3, which writes them as MSPDI and its own dates as
-// CSV. Imported, every job must finish on the day tj3 ends its task (tj3 ends a task at
-// the close of its last working day).
+// dependencies (with gaps, and from a start), working weeks, holidays, start constraints,
+// milestones and resources with allocations are scheduled by tj3, which writes them as
+// MSPDI and its own dates as CSV. Imported, every job must finish on the day tj3 ends its
+// task (tj3 ends a task at the close of its last working day).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -132,6 +132,21 @@ task done "Handover" { milestone depends seal }
 task fence "Fence" { start 2027-06-14 length 10d }
 )";
 
+// Gaps tj3 leaves after a dependency and a start-to-start dependency: tj3 writes the
+// links without their gaps, but its own dates.
+const std::string kGaps = R"(project gaps "Gaps" 2027-05-03 +6m {
+  timezone "UTC"
+  workinghours mon - fri 9:00 - 12:00, 13:00 - 18:00
+  workinghours sat, sun off
+  dailyworkinghours 8
+}
+resource crew "Crew" { rate 500 }
+task dig "Dig" { length 4d allocate crew }
+task cure "Cure" { depends dig { gaplength 3d } length 2d }
+task side "Side" { depends dig { onstart } length 2d }
+task tail "Tail" { depends side, cure length 1d allocate crew }
+)";
+
 class Tj3ImportTest : public ::testing::TestWithParam<Tj3Case> {
  protected:
   void SetUp() override { StartTestProject(); }
@@ -177,19 +192,22 @@ TEST_P(Tj3ImportTest, FinishesFallOnTj3sEnds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, Tj3ImportTest,
-                         ::testing::Values(Tj3Case{"Harbour",
-                                                   kHarbour,
-                                                   {{}, {1}, {2}, {1}, {}, {3, 4, 5}, {6}, {1}},
-                                                   {"Developer", "Crane crew", "Inspector"},
-                                                   {400, 1250, 320},
-                                                   {{1}, {2}, {1, 2}, {1}, {}, {3}, {}, {1}}},
-                                           Tj3Case{"Farm",
-                                                   kFarm,
-                                                   {{}, {1}, {1}, {2, 3}, {4}, {}},
-                                                   {"Road crew"},
-                                                   {900},
-                                                   {{1}, {1}, {}, {1}, {}, {}}}),
-                         [](const auto& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Projects, Tj3ImportTest,
+    ::testing::Values(
+        Tj3Case{"Harbour",
+                kHarbour,
+                {{}, {1}, {2}, {1}, {}, {3, 4, 5}, {6}, {1}},
+                {"Developer", "Crane crew", "Inspector"},
+                {400, 1250, 320},
+                {{1}, {2}, {1, 2}, {1}, {}, {3}, {}, {1}}},
+        Tj3Case{"Farm",
+                kFarm,
+                {{}, {1}, {1}, {2, 3}, {4}, {}},
+                {"Road crew"},
+                {900},
+                {{1}, {1}, {}, {1}, {}, {}}},
+        Tj3Case{"Gaps", kGaps, {{}, {1}, {}, {2, 3}}, {"Crew"}, {500}, {{1}, {}, {}, {1}}}),
+    [](const auto& param) { return std::string(param.param.title); });
 
 }  // namespace

@@ -253,6 +253,19 @@ TEST_F(ProjectFile, FilesOf0And5And6JobsLoadAndAreWrittenBackByteForByte) {
   }
 }
 
+TEST_F(ProjectFile, BytesThatAreNotSignificantAreWrittenZero) {
+  Bytes file = FileOf({});
+  file[86 + 3] = 7;              // the unused byte of the start date
+  file[340 + 3] = 9;             // of the revision date
+  file[356 + 3] = 1;             // of holiday 1
+  PutDate(file, 364, 1, 1, 86);  // holiday 3, beyond the count of 2
+  PutDate(file, 458, 9, 2, 85);  // week off 2, beyond the count of 1
+  Put16(file, 106 + 24, 55);     // the reserved field of skill 1
+  ASSERT_EQ(Load(file), 0);
+  ASSERT_EQ(WriteProject("B:COPY.DAT"), 0);
+  EXPECT_EQ(FirstDifference(Contents("COPY.DAT"), FileOf({})), "same");
+}
+
 TEST_F(ProjectFile, ALoadedProjectHoldsTheFieldsOfTheFile) {
   ASSERT_EQ(Load(FileOf(SixJobs())), 0);
   const ProjectHeader& h = project.header;
@@ -340,6 +353,10 @@ const Crafted kRefused[] = {
     {"manpower 1000.0", [](Bytes& b) { Put16(b, kFirstSlot + 56 + 16, 10000); }},
     {"deadline -1", [](Bytes& b) { Put16(b, kFirstSlot + 74, -1); }},
     {"deadline 10000", [](Bytes& b) { Put16(b, kFirstSlot + 74, 10000); }},
+    {"scheduled start -300", [](Bytes& b) { Put16(b, kFirstSlot + 80, -300); }},
+    {"scheduled start 10000", [](Bytes& b) { Put16(b, kFirstSlot + 80, 10000); }},
+    {"an empty direct cost unit", [](Bytes& b) { PutText(b, 96, ""); }},
+    {"an empty manpower cost unit", [](Bytes& b) { PutText(b, 100, ""); }},
     {"milestone byte 7", [](Bytes& b) { b[kFirstSlot + 76] = 7; }},
     {"completed byte 255", [](Bytes& b) { b[kFirstSlot + 96] = 255; }},
     {"no-prerequisites byte 2", [](Bytes& b) { b[kFirstSlot + kSlot + 97] = 2; }},
@@ -400,6 +417,7 @@ const Crafted kTaken[] = {
        Put16(b, kFirstSlot + 54, 9999);
        Put16(b, kFirstSlot + 56, 9999);
        Put16(b, kFirstSlot + 74, 9999);
+       Put16(b, kFirstSlot + 80, 9999);
        Put16(b, 94, 9999);
        Put16(b, 106 + 22, 9999);
        Put16(b, 552, 6);
@@ -443,7 +461,6 @@ const Crafted kTaken[] = {
          Put16(b, kFirstSlot + at, at % 4 == 0 ? -32768 : 32767);
        }
      }},
-    {"a scheduled start of any size", [](Bytes& b) { Put16(b, kFirstSlot + 80, -300); }},
 };
 
 Bytes TwoJobFile() {

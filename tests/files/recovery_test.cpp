@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "files/file_command_test.h"
@@ -143,4 +144,32 @@ TEST_F(RecoveryTest, TheStartDirectoryTakesTheWorkWhenTheDataDirectoryCannotBeUs
     ExpectUnsavedWorkIn("B:\\RECOV001.DAT");
     project.header.projectChanged = true;  // the loaded copy is the unsaved work again
   }
+}
+
+TEST_F(RecoveryTest, WhatARunEndedByForceLeftHiddenIsNamedOrRemoved) {
+  // A process number above every one the system gives: the run is gone.
+  const std::string gone = ".99999999-";
+  const std::string own = "." + std::to_string(getpid()) + "-";
+  MakeFile(".PLAN.DAT" + gone + "2.old", "previous version");        // the only copy of it
+  MakeFile(".PLAN.DAT" + gone + "1", "a new version cut short");     // removed
+  MakeFile(".ZENTROV.WRK" + own + "1", "this run's own temporary");  // kept
+  MakeFile(".profile", "no temporary file");                         // kept
+  std::filesystem::remove(HostPath("PLAN.BAK"));
+  EXPECT_EQ(RescueLeftVersions(),
+            (std::vector<std::string>{"The previous version of B:\\PLAN.DAT, left hidden when a "
+                                      "run was cut short, is now B:\\PLAN.BAK"}));
+  EXPECT_EQ(Contents("PLAN.BAK"), "previous version");
+  EXPECT_FALSE(Exists(".PLAN.DAT" + gone + "1"));
+  EXPECT_TRUE(Exists(".ZENTROV.WRK" + own + "1"));
+  EXPECT_TRUE(Exists(".profile"));
+
+  // With a backup there, the version becomes a recovery file the main menu tells of.
+  MakeFile(".PLAN.DAT" + gone + "4.old", "an older version");
+  EXPECT_EQ(RescueLeftVersions(),
+            (std::vector<std::string>{"The previous version of B:\\PLAN.DAT, left hidden when a "
+                                      "run was cut short, was kept in B:\\RECOV001.DAT"}));
+  EXPECT_EQ(Contents("RECOV001.DAT"), "an older version");
+  EXPECT_EQ(Contents("PLAN.BAK"), "previous version");
+  EXPECT_EQ(RecoveryNotice(80), "Unsaved work was kept in B:\\RECOV001.DAT");
+  EXPECT_TRUE(RescueLeftVersions().empty());
 }

@@ -1,10 +1,12 @@
 // The picture of the plan read back as a program reads it: the SVG drawing and the web
 // page parsed with libxml2, every job's bar found by its data attributes with the dates
-// the exports give it and the place and width those dates give on the scale the drawing
-// names, every step of a load chart as high as the load table says, and the page holding
-// the job table, a style sheet for print and nothing that runs or is fetched.
+// the CSV job table gives it (Start and Finish) and the place and width those dates give
+// on the scale the drawing names, every step of a load chart as high as the load table
+// says, and the page holding the job table, a style sheet for print and nothing that runs
+// or is fetched.
 #include "picture/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -115,6 +117,20 @@ class PictureTest : public ExchangeTest {
     const int firstDay = DayOfIso(Property(scales[0], "data-first-day"));
     const int dayWidth = std::atoi(Property(scales[0], "data-day-width").c_str());
     EXPECT_EQ(dayWidth, project.header.timeScale == "Days" ? 16 : 4) << what;
+    // The dates of each job as the CSV job table gives them.
+    CsvRows rows;
+    ASSERT_TRUE(ReadCsv(CsvJobTable(), rows));
+    const auto column = [&rows](const char* name) {
+      return std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin();
+    };
+    const auto startColumn = column("Start");
+    const auto finishColumn = column("Finish");
+    ASSERT_LT(finishColumn, static_cast<long>(rows[0].size())) << what;
+    std::map<int, std::pair<std::string, std::string>> csvDates;
+    for (size_t r = 1; r < rows.size(); ++r) {
+      csvDates[std::atoi(rows[r][0].c_str())] = {rows[r][static_cast<size_t>(startColumn)],
+                                                 rows[r][static_cast<size_t>(finishColumn)]};
+    }
     double lastRowY = -1e9;
     xmlNode* lastRoot = nullptr;
     for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
@@ -123,11 +139,11 @@ class PictureTest : public ExchangeTest {
           Find(document, "//*[@data-job='" + std::to_string(n) + "']");
       ASSERT_EQ(bars.size(), 1u) << what << ": job " << n;
       xmlNode* bar = bars[0];
-      const JobSpan span = OccupiedSpan(job);
-      EXPECT_EQ(Property(bar, "data-start"), span.start) << what << ": job " << n;
-      EXPECT_EQ(Property(bar, "data-finish"), span.finish) << what << ": job " << n;
-      const int start = DayOfIso(span.start);
-      const int finish = DayOfIso(span.finish);
+      const auto& [startDate, finishDate] = csvDates[n];
+      EXPECT_EQ(Property(bar, "data-start"), startDate) << what << ": job " << n;
+      EXPECT_EQ(Property(bar, "data-finish"), finishDate) << what << ": job " << n;
+      const int start = DayOfIso(startDate);
+      const int finish = DayOfIso(finishDate);
       const double x = kPictureLabelWidth + (start - firstDay) * dayWidth;
       double y = 0;
       if (job.length > 0) {
@@ -264,6 +280,16 @@ TEST_F(PictureTest, TheHeadGivesTheTotalsOfTheProjectDescriptionReport) {
         << term << value;
   }
   EXPECT_NE(page.find("<dt>Leader</dt><dd>R\xc3\xb6sli &amp; &lt;Co&gt;</dd>"), std::string::npos);
+}
+
+TEST_F(PictureTest, APlanWithoutManpowerOrCostsSaysSoInsteadOfEmptyCharts) {
+  AddJob(1, 3);
+  AddJob(2, 0, {1});
+  Prepare();
+  const std::string page = PicturePage();
+  EXPECT_NE(page.find("<p>The jobs use no manpower and have no costs.</p>"), std::string::npos);
+  EXPECT_EQ(page.find("class=\"load\""), std::string::npos);
+  EXPECT_NE(page.find("data-job=\"2\""), std::string::npos);
 }
 
 }  // namespace

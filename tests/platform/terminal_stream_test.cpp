@@ -269,6 +269,66 @@ TEST(TerminalStream, MovesLinesWhenABlockStandsOneRowHigherOrLower) {
   }
 }
 
+// A terminal with a scroll region but without line deletes and inserts has a block of
+// rows moved with the region: set to the rows the block passes over, scrolled from its
+// bottom or top row, then set back to the whole screen.
+TEST(TerminalStream, MovesLinesWithTheScrollRegionWhereTheTerminalHasNoLineMoves) {
+  const std::string kIndex = "\x1b" + std::string("D");
+  const std::string kReverseIndex = "\x1b" + std::string("M");
+  TerminalSequences seq = AnsiSequences();
+  seq.height = kScreenRows;
+  seq.deleteLine1.clear();
+  seq.insertLine1.clear();
+  for (int count = 0; count < kScreenRows; ++count) {
+    seq.deleteLines[count].clear();
+    seq.insertLines[count].clear();
+  }
+  seq.scrollRegions.resize(kScreenRows * kScreenRows);
+  for (int top = 0; top < kScreenRows; ++top) {
+    for (int bottom = top; bottom < kScreenRows; ++bottom) {
+      seq.scrollRegions[top * kScreenRows + bottom] =
+          Csi(std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r");
+    }
+  }
+  seq.scrollForward1 = kIndex;
+  seq.scrollBack1 = kReverseIndex;
+  struct Case {
+    int shift;  ///< the block's rows are wanted as shown `shift` rows lower
+    std::string region;
+    std::string scroll;
+  } cases[] = {
+      {1, Csi("4;19r"), Csi("19;1H") + kIndex},
+      {-1, Csi("4;19r"), Csi("4;1H") + kReverseIndex},
+      {3, Csi("4;19r"), Csi("19;1H") + kIndex + kIndex + kIndex},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift);
+    StreamRows shown;
+    StreamRows wanted;
+    TestTerminal terminal;
+    for (int row = 0; row < kScreenRows; ++row) {
+      bool inBlock = row >= 3 && row < 19;
+      RowWith(shown[row], 4, inBlock ? std::string(20, static_cast<char>('a' + row)) : "fixed", 7);
+      RowWith(wanted[row], 4,
+              inBlock ? std::string(20, static_cast<char>('a' + row + c.shift)) : "fixed", 7);
+      terminal.Show(row, shown[row], 7, 0);
+    }
+    StreamPen pen = PenIn(7, 0);
+    StreamCursor cursor;
+    std::string out;
+    AppendScreen(seq, pen, cursor, wanted, shown, kScreenRows, -1, out);
+    terminal.Play(out);
+    EXPECT_EQ(out.find(Csi("m") + c.region + c.scroll + Csi("1;25r")), 0U) << out;
+    EXPECT_EQ(out.find(std::string(20, 'a' + 10)), std::string::npos) << out;
+    EXPECT_FALSE(terminal.strayed);
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
+        ASSERT_TRUE(terminal.Shows(wanted[row][col], row, col)) << row << "," << col;
+      }
+    }
+  }
+}
+
 TEST(TerminalStream, BlanksLookTheSameWhateverTheirForeground) {
   EXPECT_TRUE(LooksSame(Text(' ', 7, 1), Text(' ', 2, 1)));
   EXPECT_FALSE(LooksSame(Text(' ', 7, 1), Text(' ', 7, 2)));

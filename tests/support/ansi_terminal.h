@@ -84,7 +84,8 @@ inline StreamCell Text(char ch, int fg, int bg) {
 }
 
 /// A terminal that understands what AnsiSequences sends, as wide as asked (and the other
-/// ways into and out of the line-drawing set: SGR 11 and 10, ESC ( 0 and ESC ( B): the cells
+/// ways into and out of the line-drawing set: SGR 11 and 10, ESC ( 0 and ESC ( B, and a
+/// scroll region with index and reverse index): the cells
 /// beyond the grid start as '?'. Blanks that character deletes and inserts bring in take
 /// the background in effect or the terminal's own, as asked, and no video attribute; in
 /// insert mode each character written moves the rest of its row right. Anything sent
@@ -111,6 +112,8 @@ struct TestTerminal {
   bool movesInInsertMode = true;
   bool insertMode = false;
   bool strayed = false;
+  int regionTop = 0;  ///< the scroll region, set by CSI top;bottom r
+  int regionBottom = kScreenRows - 1;
   int row = 0;
   int col = 0;
   int fg = -1;
@@ -133,6 +136,32 @@ struct TestTerminal {
       std::copy_backward(all + row * kLine, all + (kScreenRows - count) * kLine,
                          all + kScreenRows * kLine);
       std::fill(all + row * kLine, all + (row + count) * kLine, Blank());
+    }
+  }
+
+  /// Scrolls the rows of the scroll region one line up (a blank line coming in at its
+  /// bottom) or down (at its top).
+  void ScrollRegion(bool up) {
+    constexpr int kLine = kScreenCols + 20;
+    Look* top = cells[regionTop];
+    Look* end = cells[regionBottom] + kLine;
+    if (up) {
+      std::copy(top + kLine, end, top);
+      std::fill(end - kLine, end, Blank());
+    } else {
+      std::copy_backward(top, end - kLine, end);
+      std::fill(top, top + kLine, Blank());
+    }
+  }
+
+  /// Index (ESC D) and reverse index (ESC M): the cursor a row down or up, the region
+  /// scrolled where it stands on the region's bottom or top row.
+  void Index(bool down) {
+    if (row == (down ? regionBottom : regionTop)) {
+      ScrollRegion(down);
+    } else {
+      row += down ? 1 : -1;
+      Moved();
     }
   }
 
@@ -184,6 +213,13 @@ struct TestTerminal {
       }
       return;
     }
+    if (final == 'r') {
+      regionTop = first - 1;
+      regionBottom = std::atoi(parameters.c_str() + semicolon + 1) - 1;
+      row = col = 0;
+      strayed = strayed || regionTop < 0 || regionBottom >= kScreenRows || regionTop > regionBottom;
+      return;
+    }
     if ((final == 'h' || final == 'l') && first == 4) {
       insertMode = final == 'h';
       return;
@@ -233,6 +269,9 @@ struct TestTerminal {
       if (byte == '\x1b' && at + 2 < bytes.size() && bytes[at + 1] == '(') {
         video = bytes[at + 2] == '0' ? video | kLineDrawing : video & ~kLineDrawing;
         at += 2;
+      } else if (byte == '\x1b' && at + 1 < bytes.size() &&
+                 (bytes[at + 1] == 'D' || bytes[at + 1] == 'M')) {
+        Index(bytes[++at] == 'D');
       } else if (byte == '\x1b') {
         size_t end = bytes.find_first_not_of("0123456789;", at + 2);
         Control(bytes.substr(at + 2, end - at - 2), bytes[end]);
