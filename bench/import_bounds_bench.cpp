@@ -2,11 +2,12 @@
 // every document must be refused or imported within 2 s and 100 MB resident. Each
 // benchmark times the import of one document built in memory, then imports it once more in
 // a child process that builds the document itself, as the program reads its file, and
-// reports that child's peak resident memory (resident_MB), the document included.
+// reports the resident memory that added at its peak (added_MB), the document included;
+// the program itself starts at about 8 MB.
 #include <benchmark/benchmark.h>
-#include <functional>
+#include <fstream>
+#include <malloc.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,25 @@ std::string MillionColumns() {
   return header + "\r\n1,A,2\r\n";
 }
 
+/// A CSV table with 63 MB of one byte between its header and the rest.
+std::string FilledTable(const std::string& open, char filler, const std::string& close) {
+  std::string table = "Number,Name,Length\n" + open;
+  table.reserve(table.size() + 63u * 1000 * 1000 + close.size());
+  table.append(63u * 1000 * 1000, filler);
+  table += close;
+  return table;
+}
+
+/// A CSV row of 63 MB of bytes that are not UTF-8 (each would be three bytes in UTF-8).
+std::string Windows1252Row() {
+  return FilledTable("1,", '\x80', ",2\n");
+}
+
+/// A CSV table with 63 MB of blank lines before its one job.
+std::string BlankLines() {
+  return FilledTable("", '\n', "1,A,2\n");
+}
+
 using Document = std::string (*)();
 
 bool ImportDocument(const std::string& document, bool csv) {
@@ -103,23 +123,44 @@ bool ImportDocument(const std::string& document, bool csv) {
              : ImportMspdi(document, ImportOptions{}, result);
 }
 
-/// The peak resident memory, in MB, of a child that builds the document and imports it.
-double ChildResidentMegabytes(Document build, bool csv) {
-  const pid_t child = fork();
-  if (child == 0) {
-    ImportDocument(build(), csv);
-    _exit(0);
+/// A figure of /proc/self/status in KB ("VmRSS", "VmHWM").
+long StatusKilobytes(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(name + ":")) {
+      return std::stol(line.substr(name.size() + 1));
+    }
   }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+  return -1;
+}
+
+/// The resident memory, in MB, that building the document and importing it adds at its
+/// peak, in a child process whose peak is reset first (what it took over from the
+/// benchmark process is not counted).
+double ImportResidentMegabytes(Document build, bool csv) {
+  int channel[2];
+  if (pipe(channel) != 0) {
     return -1;
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024;
+  const pid_t child = fork();
+  if (child == 0) {
+    malloc_trim(0);  // what the benchmark process freed is given back, not counted
+    const long before = StatusKilobytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from here
+    ImportDocument(build(), csv);
+    const double added = static_cast<double>(StatusKilobytes("VmHWM") - before) / 1024;
+    _exit(write(channel[1], &added, sizeof added) == sizeof added ? 0 : 1);
+  }
+  close(channel[1]);
+  double added = -1;
+  const bool read = child > 0 && ::read(channel[0], &added, sizeof added) == sizeof added;
+  close(channel[0]);
+  waitpid(child, nullptr, 0);
+  return read ? added : -1;
 }
 
 void BM_Import(benchmark::State& state, Document build, bool csv, bool imported) {
-  state.counters["resident_MB"] = ChildResidentMegabytes(build, csv);
+  state.counters["added_MB"] = ImportResidentMegabytes(build, csv);
   const std::string document = build();
   for (auto _ : state) {
     if (ImportDocument(document, csv) != imported) {
@@ -143,5 +184,8 @@ BENCHMARK_CAPTURE(BM_Import, ThreeHundredTasks, ThreeHundredTasks, false, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, MillionColumns, MillionColumns, true, false)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, Windows1252Row, Windows1252Row, true, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, BlankLines, BlankLines, true, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

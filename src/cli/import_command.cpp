@@ -70,9 +70,17 @@ int Failure(const CommandStreams& streams, const std::string& place, const std::
 
 /// The whole file, which CheckInputFile let through; false when it cannot be read.
 bool ReadPlan(const std::string& path, std::string& text) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestPlan) {
+    return false;
+  }
+  // Read into a text of the file's size: one copy of it in memory, never two.
   std::ifstream in(path, std::ios::binary);
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
 }
 
 /// "3 jobs, 2 links, 1 skill, 4 holidays and 0 nonworking weeks taken; 5 notes": what the

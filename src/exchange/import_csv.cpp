@@ -74,17 +74,18 @@ struct Row {
   std::vector<std::string> fields;
 };
 
-/// The table as UTF-8: a byte-order mark dropped, and a table that is not UTF-8 read as
-/// Windows-1252, as spreadsheets save text in the West when not told otherwise.
-std::string TableText(std::string_view document, ImportResult& result) {
+/// The table without its byte-order mark, and whether it is UTF-8: a table that is not is
+/// read as Windows-1252, as spreadsheets save text in the West when not told otherwise,
+/// each field once the rows are split (the bounds of the rows hold what that may cost).
+std::string_view TableText(std::string_view document, bool& utf8, ImportResult& result) {
   if (document.starts_with(kByteOrderMark)) {
     document.remove_prefix(kByteOrderMark.size());
   }
-  if (IsUtf8(document)) {
-    return std::string(document);
+  utf8 = IsUtf8(document);
+  if (!utf8) {
+    AddNote(result, "table", "", "not UTF-8; read as Windows-1252");
   }
-  AddNote(result, "table", "", "not UTF-8; read as Windows-1252");
-  return Utf8FromWindows1252(document);
+  return document;
 }
 
 /// The field separator: the one of comma, semicolon and tab that the header line holds
@@ -134,6 +135,11 @@ bool SplitRows(std::string_view text, char separator, std::vector<Row>& rows, st
     return true;
   };
   auto endRow = [&](size_t next) {
+    if (row.fields.empty() && field.empty() && !wasQuoted) {  // a blank line, passed quickly
+      row.line = line;
+      rowStart = next;
+      return true;
+    }
     if (!endField()) {
       return false;
     }
@@ -726,11 +732,19 @@ void NoteMovedStarts(const Reader& reader, const std::vector<Row>& rows,
 }
 
 bool ReadTable(Reader& reader, std::string_view document) {
-  const std::string text = TableText(document, reader.result);
+  bool utf8 = true;
+  const std::string_view text = TableText(document, utf8, reader.result);
   reader.separator = FindSeparator(text);
   std::vector<Row> rows;
   if (!SplitRows(text, reader.separator, rows, reader.error)) {
     return false;
+  }
+  for (Row& row : rows) {
+    for (std::string& field : row.fields) {
+      if (!utf8) {
+        field = Utf8FromWindows1252(field);
+      }
+    }
   }
   if (rows.empty()) {
     reader.error = "no header row";

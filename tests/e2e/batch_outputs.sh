@@ -164,4 +164,9 @@ run 137 strace -o /dev/null -e trace=fsync -e inject=fsync:signal=KILL:when=1 \
   "$ZTK" import csv "$OUT/chart.csv" -o CHART.DAT --force
 run 0 "$ZTK" report summary CHART.DAT
 no_hidden_files "$D"
+run 137 strace -o /dev/null -e trace=fsync -e inject=fsync:signal=KILL:when=1 \
+  "$ZTK" export csv --force -o "$OUT/signalled.csv" CHART.DAT
+[[ -n "$(find "$OUT" -maxdepth 1 -name '.signalled.csv.*')" ]] || e2e_fail "no temporary left"
+run 0 "$ZTK" export csv --force -o "$OUT/signalled.csv" CHART.DAT
+no_hidden_files "$OUT"
 echo "batch outputs: ok"

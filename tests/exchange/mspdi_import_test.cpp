@@ -423,3 +423,51 @@ TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {
 }
 
 }  // namespace
+
+namespace {
+
+/// This program's own fields: with the definitions of its extended attributes the
+/// document is its export, and a "must start on" is a fixed start, the status date the
+/// slip date, and the milestone marks and the earliest start of a fixed job come from the
+/// attributes; without them the same elements are read as another tool means them.
+TEST_F(MspdiImportTest, TheOwnAttributesOfThisProgramsExportComeBack) {
+  const std::string definitions =
+      "<ExtendedAttributes>"
+      "<ExtendedAttribute><FieldID>188743731</FieldID><Alias>Milestone marks</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743734</FieldID><Alias>Earliest start</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743737</FieldID><Alias>Critical path</Alias>"
+      "</ExtendedAttribute></ExtendedAttributes>";
+  auto attribute = [](const char* id, const char* value) {
+    return std::string("<ExtendedAttribute><FieldID>") + id + "</FieldID><Value>" + value +
+           "</Value></ExtendedAttribute>";
+  };
+  const std::string tasks =
+      "<Tasks>" +
+      Task(0, "Bridge",
+           "<OutlineLevel>0</OutlineLevel><Summary>1</Summary>" + attribute("188743737", "no")) +
+      Task(1, "Base",
+           "<OutlineLevel>1</OutlineLevel>" + Days(2) +
+               "<Milestone>1</Milestone><ConstraintType>2</ConstraintType>"
+               "<ConstraintDate>2027-01-07T08:00:00</ConstraintDate>" +
+               attribute("188743731", "start") + attribute("188743734", "2027-01-05T08:00:00")) +
+      "</Tasks>";
+  const std::string inside = "<StatusDate>2027-01-06T08:00:00</StatusDate>" + kCalendar + tasks;
+  ASSERT_TRUE(Import(Document(definitions + inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 3);
+  EXPECT_EQ(JobAt(1).earliestStart, 1);
+  EXPECT_TRUE(JobAt(1).milestoneAtStart);
+  EXPECT_FALSE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 2);
+  EXPECT_FALSE(project.header.findCriticalPath);
+  ASSERT_TRUE(Import(Document(inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 0);
+  EXPECT_EQ(JobAt(1).earliestStart, 3);
+  EXPECT_FALSE(JobAt(1).milestoneAtStart);
+  EXPECT_TRUE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 0);
+  EXPECT_TRUE(project.header.findCriticalPath);
+}
+
+}  // namespace
