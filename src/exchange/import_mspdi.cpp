@@ -1376,8 +1376,7 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
   if (rounded > kLargestLength) {
     reader.Note(label, "length held at 999",
                 "length of " + Counted(rounded, UnitName(reader)) +
-                    " held at 999, the longest a "
-                    "job takes");
+                    " held at 999, the longest a job takes");
     rounded = kLargestLength;
   }
   job.length = static_cast<int16_t>(rounded);
@@ -1429,8 +1428,9 @@ void TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecor
     case kConstraintMustStartOn:
       if (reader.ownDocument) {
         // The fixed start of a job of this program's export.
-        return TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date),
-                             job.scheduledStart);
+        OptionalUnitField(reader, label, "start constraint", StartUnit(reader, date),
+                          job.scheduledStart);
+        return;
       }
       reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
                   "\"must start on\" taken as \"start no earlier than\"");
