@@ -546,6 +546,12 @@ int TimeOfDay(const std::string& text) {
 /// Nonworking days of a calendar: day ranges, first and last day.
 using DayRanges = std::vector<std::pair<int, int>>;
 
+/// Whether a calendar day lies after every task's finish (any day, for a plan without
+/// tasks), where it changes nothing.
+bool AfterPlan(const Reader& reader, int day) {
+  return (reader.tasks.empty() || reader.planEnd > 0) && day > reader.planEnd;
+}
+
 /// One exception period: its days, nonworking ones added to the ranges, working ones noted.
 bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, DayRanges& off) {
   bool hasFrom = false;
@@ -567,9 +573,14 @@ bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, 
   }
   int last = !hasTo ? from.day : (to.minutes == 0 && to.day > from.day ? to.day - 1 : to.day);
   if (working) {
-    reader.Note("calendar, " + Place(holder), "working time on days off left out",
-                "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) + " to " +
-                    IsoDate(dateOfDayNumber(last)) + ") left out");
+    const std::string text = "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) +
+                             " to " + IsoDate(dateOfDayNumber(last)) + ") left out";
+    if (last < DayNumber(project.header.startDate) || AfterPlan(reader, from.day)) {
+      reader.Count("calendar", "working days outside the plan left out",
+                   Place(holder) + ": " + text);
+    } else {
+      reader.Note("calendar, " + Place(holder), "working time on days off left out", text);
+    }
     return true;
   }
   off.emplace_back(from.day, std::max(from.day, last));
@@ -651,7 +662,7 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
   }
   if (count == kListLimit) {
     const std::string text = what + IsoDate(date) + " left out; the list holds 24 dates";
-    if (day > reader.planEnd) {
+    if (AfterPlan(reader, day)) {
       reader.Count("calendar", "days off after the plan's end left out", text);
     } else {
       reader.Note("calendar", "days off beyond the 24 a list holds left out", text);
