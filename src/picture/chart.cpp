@@ -105,28 +105,33 @@ std::string ShadedDays(const PictureScale& scale, int top, int height) {
 }
 
 /// The date axis: a line per month with its year and number, and a tick with the day of
-/// the month on every day (Days) or on every Monday (Weeks).
+/// the month on every day (Days) or on every Monday (Weeks); the lines of each kind are
+/// one path.
 std::string DateAxis(const PictureScale& scale, int top, int height) {
-  std::string axis = "<g class=\"axis\">\n";
+  std::string labels;
+  std::string monthLines;
+  std::string ticks;
   const bool everyDay = HolidaysCount();
+  const std::string tickSpan =
+      " " + std::to_string(top + kDayLine + 3) + " V" + std::to_string(top + height);
   for (int day = scale.firstDay; day <= scale.lastDay; ++day) {
     const Date date = dateOfDayNumber(day);
     const int x = DayX(scale, day);
     if (date.day == 1 || day == scale.firstDay) {
-      axis += Text("month", x + 2, top + kMonthLine, IsoDateOfDay(day).substr(0, 7));
-      axis += "<line class=\"monthline\"" + Attribute("x1", x) + Attribute("y1", top) +
-              Attribute("x2", x) + Attribute("y2", top + height) + "/>\n";
+      labels += Text("month", x + 2, top + kMonthLine, IsoDateOfDay(day).substr(0, 7));
+      monthLines +=
+          "M" + std::to_string(x) + " " + std::to_string(top) + " V" + std::to_string(top + height);
     }
     if (everyDay || (day + 5) % 7 == kMonday) {
-      axis += Text("day", x + 1, top + kDayLine, std::to_string(date.day),
-                   Attribute("data-date", IsoDateOfDay(day)));
-      axis += "<line class=\"tick\"" + Attribute("x1", x) + Attribute("y1", top + kDayLine + 3) +
-              Attribute("x2", x) + Attribute("y2", top + height) + "/>\n";
+      labels += Text("day", x + 1, top + kDayLine, std::to_string(date.day));
+      ticks += "M" + std::to_string(x) + tickSpan;
     }
   }
-  axis += "<line class=\"rule\"" + Attribute("x1", 0) + Attribute("y1", top + kPictureAxisHeight) +
-          Attribute("x2", ChartWidth(scale)) + Attribute("y2", top + kPictureAxisHeight) + "/>\n";
-  return axis + "</g>\n";
+  return "<g class=\"axis\">\n" + labels + "<path class=\"tick\" d=\"" + ticks + "\"/>\n" +
+         "<path class=\"monthline\" d=\"" + monthLines + "\"/>\n" + "<line class=\"rule\"" +
+         Attribute("x1", 0) + Attribute("y1", top + kPictureAxisHeight) +
+         Attribute("x2", ChartWidth(scale)) + Attribute("y2", top + kPictureAxisHeight) + "/>\n" +
+         "</g>\n";
 }
 
 bool Critical(const JobRecord& job) {
