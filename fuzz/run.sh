@@ -15,13 +15,13 @@ sources=$(cd "$(dirname "$0")" && pwd)
 # enough for a file of 300 jobs and one of more jobs than fit.
 seeds_of() {
   case $1 in
-    road_fuzz) echo project_fuzz ;;
+    road_fuzz | picture_fuzz) echo project_fuzz ;;
     *) echo "$1" ;;
   esac
 }
 max_len_of() {
   case $1 in
-    project_fuzz | road_fuzz | import_fuzz) echo 40000 ;;
+    project_fuzz | road_fuzz | picture_fuzz | import_fuzz) echo 40000 ;;
     *) echo 8192 ;;
   esac
 }

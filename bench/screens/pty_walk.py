@@ -4,10 +4,13 @@
 Usage: pty_walk.py TERM COLS ROWS OUTDIR WALK PROGRAM [ARG...]
 
 WALK holds one step a line: a key name (Enter, Esc, Up, Down, Left, Right, PgDn, PgUp,
-Home, End, Tab, Space) or text:LETTERS for typed text; # starts a comment. The bytes the
+Home, End, Tab, Space) or text:LETTERS for typed text, either of them as N*KEY for the
+key sent N times 15 ms apart, as a key held down repeats; # starts a comment. The bytes the
 program writes are kept per step in OUTDIR/NNN.out (000.out for the start), each step
 taken once the program has stayed quiet for a while, so that each file holds the whole
-response to one key. The key sequences are those of the terminal type's description; a key it lacks is
+response to one key. At the end the program is sent a hangup, and the processor time it
+used (user and system, from its resource usage) is written to OUTDIR/cpu in
+microseconds. The key sequences are those of the terminal type's description; a key it lacks is
 left out, and its step with it.
 """
 import curses
@@ -22,6 +25,7 @@ import time
 
 QUIET = 0.25  # seconds of silence that end a step
 FIRST = 1.0  # the start may take its time before the first byte
+REPEAT = 0.015  # between the keys of a key held down
 
 
 def key_bytes(name):
@@ -39,9 +43,10 @@ def key_bytes(name):
     sys.exit("unknown key " + name)
 
 
-def drain(fd, first_wait):
+def drain(fd, first_wait, quiet=QUIET):
+    """What the program writes until it has been quiet for `quiet` seconds after the
+    first byte, which is waited for `first_wait` seconds."""
     data = b""
-    deadline_quiet = QUIET
     wait = first_wait
     while True:
         ready, _, _ = select.select([fd], [], [], wait)
@@ -54,7 +59,7 @@ def drain(fd, first_wait):
         if not chunk:
             return data
         data += chunk
-        wait = deadline_quiet
+        wait = quiet
 
 
 def main():
@@ -66,7 +71,10 @@ def main():
         line = line.split("#", 1)[0].strip()
         if line:
             steps.append(line)
-    keys = [key_bytes(step) for step in steps]
+    keys = []
+    for step in steps:
+        times, _, key = step.rpartition("*")
+        keys.append((key_bytes(key), int(times) if times else 1))
     os.makedirs(outdir, exist_ok=True)
     pid, fd = os.forkpty()
     if pid == 0:
@@ -77,15 +85,26 @@ def main():
     out = drain(fd, FIRST)
     with open(os.path.join(outdir, "000.out"), "wb") as f:
         f.write(out)
-    for number, key in enumerate(keys, 1):
+    for number, (key, times) in enumerate(keys, 1):
         if not key:
             continue  # a key the terminal type lacks is left out of the walk
+        out = b""
+        for _ in range(times - 1):
+            os.write(fd, key)
+            out += drain(fd, REPEAT, REPEAT)
         os.write(fd, key)
-        out = drain(fd, FIRST)
+        out += drain(fd, FIRST)
         with open(os.path.join(outdir, "%03d.out" % number), "wb") as f:
             f.write(out)
     os.kill(pid, signal.SIGHUP)
-    os.waitpid(pid, 0)
+    while True:
+        try:
+            os.read(fd, 65536)
+        except OSError:
+            break
+    _, _, usage = os.wait4(pid, 0)
+    with open(os.path.join(outdir, "cpu"), "w") as f:
+        f.write("%d\n" % round((usage.ru_utime + usage.ru_stime) * 1e6))
 
 
 main()

@@ -28,20 +28,14 @@ CommandLineOutcome Finished(int exitStatus) {
   return outcome;
 }
 
-/// The name as DOS writes it, in upper case.
-std::string DosSpelling(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return static_cast<char>(UpCase(static_cast<uint8_t>(c))); });
-  return name;
-}
-
 /// Whether name is a project file name, NAME.DAT with NAME of up to 8 characters, in
 /// either case.
 bool IsProjectFileName(const std::string& name) {
   return ValidShortName(name) && DosSpelling(name).ends_with(".DAT");
 }
 
-/// The start in the directory, or in the directory of the project file, the path names.
+/// The start in the directory, or in the directory of the project file, the path names;
+/// a plan of another tool is imported beside it first and started on.
 CommandLineOutcome StartingPlace(const std::string& path, const CommandStreams& streams) {
   CommandLineOutcome outcome;
   outcome.startProgram = true;
@@ -57,24 +51,36 @@ CommandLineOutcome StartingPlace(const std::string& path, const CommandStreams& 
     outcome.projectFile = DosSpelling(fileName);
     return outcome;
   }
+  if (kind == HostEntryKind::regularFile && !PlanFormat(fileName).empty()) {
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const int status = ImportPlanBeside(path, directory, fileName, outcome.projectFile, streams);
+    if (status != kExitSuccess) {
+      return Finished(status);
+    }
+    outcome.startDirectory = directory.empty() ? "." : directory;
+    return outcome;
+  }
   if (kind == HostEntryKind::missing) {
     return Finished(
         UsageError(streams, "", "'" + EchoedPath(path) + "': no such directory or project file"));
   }
-  return Finished(UsageError(
-      streams, "",
-      "'" + EchoedPath(path) + "' is neither a directory nor a project file (NAME.DAT)"));
+  return Finished(UsageError(streams, "",
+                             "'" + EchoedPath(path) +
+                                 "' is neither a directory nor a project file (NAME.DAT) nor "
+                                 "a plan (PLAN.XML, JOBS.CSV)"));
 }
 
 }  // namespace
 
 void WriteProgramUsage(const CommandStreams& streams) {
   std::string text =
-      "Usage: ztk [DIRECTORY | FILE.DAT]\n"
+      "Usage: ztk [DIRECTORY | FILE.DAT | PLAN.XML | JOBS.CSV]\n"
       "       ztk COMMAND [ARGUMENTS]\n"
       "\n"
       "Runs Zentrova in the terminal, in DIRECTORY or in the directory of FILE.DAT,\n"
-      "which is loaded once the start-up form is left.\n"
+      "which is loaded once the start-up form is left. A plan of another tool (Microsoft\n"
+      "Project XML or a CSV job table) is imported first, as ztk import does, into a new\n"
+      "project file of the same name beside it, which is then loaded.\n"
       "\n"
       "Options:\n"
       "  -h, --help     shows this usage\n"

@@ -1,10 +1,12 @@
 // The table of batch commands and the usage texts and errors they share.
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "platform/options.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ std::string EchoedArgument(std::string_view argument) {
 
 std::string EchoedPath(std::string_view path) {
   return EchoedValue(Utf8FromLocaleText(path), kEchoedPathCharacters);
+}
+
+std::string DosSpelling(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return static_cast<char>(UpCase(static_cast<uint8_t>(c))); });
+  return name;
 }
 
 std::span<const BatchCommand> BatchCommands() {

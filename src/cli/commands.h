@@ -47,6 +47,8 @@ std::string EchoedArgument(std::string_view argument);
 /// A file name as a message names it: as EchoedArgument, cut only beyond the longest path
 /// the host takes.
 std::string EchoedPath(std::string_view path);
+/// The name as DOS writes it, in upper case.
+std::string DosSpelling(std::string name);
 /// Writes "ztk: MESSAGE" and the hint at the usage of the command (empty: the program's)
 /// to streams.err; returns kExitUsage.
 int UsageError(const CommandStreams& streams, std::string_view command, std::string_view message);
@@ -150,6 +152,9 @@ int BadOptionValue(const CommandStreams& streams, std::string_view command, std:
 /// use gives its E58 message (on stderr) and false.
 bool ApplyRangeChoice(const RangeChoice& range, const CommandStreams& streams,
                       std::string_view command);
+/// The program's state as before anything ran: the toolkit (not started), the project,
+/// the report output and the file commands reset.
+void ResetProgramState();
 /// The program's state as a batch run starts: the toolkit started on the active (batch)
 /// platform, the settings of the start directory read, a new project in memory.
 void StartBatchRun();
@@ -165,6 +170,23 @@ void NoteRescuedVersions(const CommandStreams& streams);
 int RunOnProjectFile(const std::string& projectPath, const CommandOutput& output,
                      const CommandStreams& streams,
                      const std::function<int(std::string& text)>& produce);
+
+// ---------------------------------------------------------------------------------------
+// A plan of another tool named where a project file may be (ztk PLAN.XML). File:
+// plan_start.cpp.
+
+/// The import format of a plan file by its extension: "mspdi" for .XML, "csv" for .CSV,
+/// in either case; empty for any other file.
+std::string_view PlanFormat(std::string_view fileName);
+/// Imports the plan at path (its fileName one that PlanFormat knows) as ztk import does,
+/// notes on streams.err, into a new project file of the same base name in directory (the
+/// path's directory part, "" or ending in "/"), and sets projectFile to its name
+/// ("PLAN.DAT"). A name that is taken, or a base name that makes no project file name, is
+/// refused with kExitFailure and the ztk import command that names a free one. The
+/// import's exit status otherwise.
+int ImportPlanBeside(const std::string& path, const std::string& directory,
+                     const std::string& fileName, std::string& projectFile,
+                     const CommandStreams& streams);
 
 // The batch commands, one file each.
 int RunHelpCommand(const CommandArguments& arguments, const CommandStreams& streams);

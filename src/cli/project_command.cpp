@@ -16,11 +16,15 @@
 #include "cli/commands.h"
 #include "plan/plan.h"
 
-void StartBatchRun() {
+void ResetProgramState() {
   ResetToolkit();
   ResetProject();
   ResetReportOutput();
   ResetFileCommands();
+}
+
+void StartBatchRun() {
+  ResetProgramState();
   // A file whose jobs do not stand behind their prerequisites is ordered as Load orders it.
   SetLoadedOrderRule(orderLoadedSchedule);
   StartToolkit();

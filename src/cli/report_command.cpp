@@ -38,6 +38,19 @@ constexpr auto kOptions = [] {
 constexpr std::array<std::string_view, 5> kKinds = {"summary", "listing", "table", "graph", "all"};
 constexpr int kMilestonesColumn = 8;  ///< index of the Milestones column
 
+/// The names --columns takes for the table columns 1-14.
+constexpr std::array<std::string_view, kColumnCount> kColumnKeys = {
+    "number",   "name",       "length", "earliest",   "start", "finish",        "scheduled",
+    "deadline", "milestones", "slack",  "successors", "costs", "prerequisites", "manpower"};
+/// The names --sort takes for the job orders 1-13.
+constexpr std::array<std::string_view, kCurrentOrder> kOrderKeys = {
+    "number",   "name",       "length", "earliest",   "start", "finish", "scheduled",
+    "deadline", "milestones", "slack",  "successors", "tag",   "current"};
+/// The columns of a table without --columns, the last left out first where the page is
+/// too narrow for them: number, name, length, early start and finish, late start and
+/// finish, slack.
+constexpr int kDefaultColumns[] = {1, 2, 3, 5, 6, 10};
+
 /// What the options form would have been given, besides the range.
 struct ReportChoice {
   int sortOrder = kCurrentOrder;
@@ -49,6 +62,18 @@ struct ReportChoice {
   bool printDates = true;
 };
 
+/// The numbers, names and picker texts of a list of keys, one a line.
+std::string KeyList(const std::string_view* keys, int count, const char* (*text)(int)) {
+  std::string list;
+  for (int i = 1; i <= count; ++i) {
+    std::string line =
+        "  " + std::string(i < 10 ? " " : "") + std::to_string(i) + " " + std::string(keys[i - 1]);
+    line.resize(20, ' ');
+    list += line + text(i) + "\n";
+  }
+  return list;
+}
+
 void WriteUsage(const CommandStreams& streams) {
   WriteCommandUsage(streams, *FindBatchCommand(kCommand));
   PrintText(streams.out,
@@ -59,8 +84,10 @@ void WriteUsage(const CommandStreams& streams) {
             "Options (those of the report options form):\n"
             "  --first N, --last N  the jobs from job N, up to job N (0: first, last in list)\n"
             "  --skill N            only jobs using skill N (0: all skills)\n"
-            "  --sort N             the job order, 1-13 (13: the current order)\n"
-            "  --columns 1,2,5      the table's columns, 1-14\n"
+            "  --sort KEY           the job order, by number or name (below)\n"
+            "  --columns KEY,...    the table's columns, by number or name (below); without\n"
+            "                       it number,name,length,start,finish,slack, the last ones\n"
+            "                       left out where the page is too narrow\n"
             "  --milestones         adds the table's Milestones column\n"
             "  --no-headings        the table without its headings\n"
             "  --no-dates           the table in time units instead of dates\n"
@@ -69,10 +96,28 @@ void WriteUsage(const CommandStreams& streams) {
             "  --encoding cp437     the bytes of the .TXT file instead of text in the\n"
             "                       locale's encoding (--encoding locale)\n"
             "  -o, --output FILE    writes FILE, which must not exist yet\n"
-            "  --force              lets -o replace an existing file\n");
+            "  --force              lets -o replace an existing file\n"
+            "\n"
+            "Table columns (start: early start and finish; finish: late start and finish):\n" +
+                KeyList(kColumnKeys.data(), kColumnCount, ColumnText) +
+                "\n"
+                "Job orders:\n" +
+                KeyList(kOrderKeys.data(), kCurrentOrder, SortOrderText));
 }
 
-/// Reads "1,2,5" into the column marks; false for anything but numbers 1-14.
+/// A key by its number (1 to the count) or its name; false for anything else.
+template <size_t N>
+bool ReadKey(const std::string& text, const std::array<std::string_view, N>& keys, int& value) {
+  const auto found = std::find(keys.begin(), keys.end(), text);
+  if (found != keys.end()) {
+    value = static_cast<int>(found - keys.begin()) + 1;
+    return true;
+  }
+  return ReadWholeNumber(text, 1, static_cast<int>(N), value);
+}
+
+/// Reads "1,2,5" or "number,name,start" into the column marks; false for anything but
+/// column numbers 1-14 and names.
 bool ReadColumns(const std::string& text, bool (&columns)[kColumnCount]) {
   size_t start = 0;
   while (true) {
@@ -80,7 +125,7 @@ bool ReadColumns(const std::string& text, bool (&columns)[kColumnCount]) {
     const std::string item =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int column = 0;
-    if (!ReadWholeNumber(item, 1, kColumnCount, column)) {
+    if (!ReadKey(item, kColumnKeys, column)) {
       return false;
     }
     columns[column - 1] = true;
@@ -99,11 +144,11 @@ int ReadOption(int code, const std::string& argument, ReportChoice& choice,
       return ReadColumns(argument, choice.columns)
                  ? kExitSuccess
                  : BadOptionValue(streams, kCommand, "--columns", argument,
-                                  "column numbers 1-14 separated by commas");
+                                  "column numbers 1-14 or names separated by commas");
     case codeSort:
-      return ReadWholeNumber(argument, 1, kCurrentOrder, choice.sortOrder)
+      return ReadKey(argument, kOrderKeys, choice.sortOrder)
                  ? kExitSuccess
-                 : BadOptionValue(streams, kCommand, "--sort", argument, "1-13");
+                 : BadOptionValue(streams, kCommand, "--sort", argument, "1-13 or a name");
     case codeMilestones:
       choice.milestones = true;
       return kExitSuccess;
@@ -122,6 +167,19 @@ int ReadOption(int code, const std::string& argument, ReportChoice& choice,
   }
 }
 
+/// Selects the default columns (and the Milestones column when asked for), leaving out
+/// from the last what does not fit the page; number and name stay.
+void TakeDefaultColumns(bool milestones) {
+  bool(&selected)[kColumnCount] = reportOptions.columnSelected;
+  selected[kMilestonesColumn] = milestones;
+  for (int column : kDefaultColumns) {
+    selected[column - 1] = true;
+  }
+  for (size_t i = std::size(kDefaultColumns); i > 2 && !SelectedColumnsFitThePage(); --i) {
+    selected[kDefaultColumns[i - 1] - 1] = false;
+  }
+}
+
 /// Sets the report options as the options form would; false (with the form's message
 /// on stderr) for a job that does not exist or columns wider than the printer.
 bool ApplyReportChoice(const ReportChoice& choice, const RangeChoice& range,
@@ -131,8 +189,11 @@ bool ApplyReportChoice(const ReportChoice& choice, const RangeChoice& range,
   }
   ReportOptions& options = reportOptions;
   SetSortOrder(choice.sortOrder);
+  std::fill(std::begin(options.columnSelected), std::end(options.columnSelected), false);
   if (choice.columnsGiven) {
     std::copy(std::begin(choice.columns), std::end(choice.columns), options.columnSelected);
+  } else {
+    TakeDefaultColumns(choice.milestones);
   }
   options.columnSelected[kMilestonesColumn] =
       options.columnSelected[kMilestonesColumn] || choice.milestones;

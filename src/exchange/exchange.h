@@ -48,6 +48,9 @@ bool SkillIsUsed(int skill);
 /// The work done as a percentage of the length: 100 for a completed job, 0 for one of
 /// length 0 that is not completed.
 int PercentComplete(const JobRecord& job);
+/// The last working day of the time unit before the given one, where work that ends with
+/// that unit ends; the project's first working day for unit 0 and before.
+Date WorkEndDay(int timeUnit);
 /// The time units and dates a job really occupies, as every export and picture of the
 /// schedule shows them: from its work start (WorkStart: the later of its early start and
 /// its fixed or levelled start) over its length. The finish is the last working day of the
@@ -122,19 +125,26 @@ std::string CsvJobTable();
 std::string CsvLoadTable();
 
 // ---------------------------------------------------------------------------------------
-// TaskJuggler export (.tjp, UTF-8): the project "zentrova" from the start date over the
-// span the schedule reaches, the working week (9:00 to 17:00, 8 hours a day), every
-// holiday (Days scale only) and every nonworking week (seven days) as a leave, the
-// accounts cost/direct and revenue, one resource "skillK" per skill that has a title or
-// is used, with its salary as a daily rate, and one task "jobN" per job in list order:
-// its length in working days (a time unit of Weeks is the working weekdays), "milestone"
-// for a job of length 0, a dependency on each prerequisite, and, when the job cannot
-// start before a time unit (its earliest start, its fixed start or the slip date), a
-// dependency on a milestone "startN" fixed at that unit's date. Progress is "complete";
-// the direct cost is a charge on start; manpower per skill ("ManpowerK", in persons),
-// the deadline and milestone marks are task attributes, so that TaskJuggler's dates
-// stay those of this program. Its one report, "schedule", is schedule.csv: each task's
-// id, name, start and end (YYYY-MM-DD-HH:MM).
+// TaskJuggler export (.tjp, UTF-8): the project "zentrova" from the start date to the day
+// after the last one the schedule reaches (the last working day of any job's work or late
+// finish, or a deadline), the working week (9:00 to 17:00, 8 hours a day), every holiday
+// (Days scale only) and every nonworking week (seven days) as a leave, the accounts cost
+// (with jobs, the costs of the tasks, and skills, those of the resources) and revenue, and
+// one task "jobN" per job in list order: its length in working days (a time unit of Weeks
+// is the working weekdays), "milestone" for a job of length 0, a dependency on each
+// prerequisite and, when it starts after the project start, on a milestone "startN" dated
+// at the start this program computed (a completed job has that start fixed instead and
+// depends only on the prerequisites that end by then). Progress is "complete"; the direct
+// cost is a charge on start. Each skill a job uses is a resource "skillK" with its salary
+// as the daily rate of one person; the job's manpower in it is a crew "skillKjobN" under
+// it, of efficiency the number of persons and rate the crew's, allocated to that task
+// alone, so that tj3's effort (in person-days) and cost of every task and skill are the
+// job's manpower and manpower cost (plus its direct cost for a task), as the load table
+// has them, and nothing is levelled. A string is written as tj3 reads one: a double quote
+// escaped by a backslash, any other backslash as it is (a blank after a last one). The
+// deadline and milestone marks are task attributes. Its reports: "schedule" is
+// schedule.csv, each task's id, name, start and end (YYYY-MM-DD-HH:MM), effort and cost;
+// "skills" is skills.csv, each resource's id, name, effort and cost.
 
 /// The TaskJuggler project.
 std::string TjpProject();
@@ -143,22 +153,63 @@ std::string TjpProject();
 // Microsoft Project XML (MSPDI, namespace http://schemas.microsoft.com/project, UTF-8).
 // Working time is 8:00 to 12:00 and 13:00 to 17:00 on the working weekdays, 8 hours a
 // day; a time unit of Weeks is the working weekdays. The project has Name and Title (the
-// title), Manager (the leader), StartDate (the first working day), FinishDate,
-// MinutesPerDay and MinutesPerWeek, CurrencySymbol, and CalendarUID 1: the one base
+// title), Manager (the leader), CreationDate (the date stamp), Revision and LastSaved (the
+// revision and its date), StartDate (the project's start date), FinishDate,
+// MinutesPerDay and MinutesPerWeek, CurrencySymbol, StatusDate the date of the slip date's
+// time unit (when one is set), and CalendarUID 1: the one base
 // calendar "Standard" with a WeekDay per weekday (DayType 1 Sunday to 7 Saturday,
 // DayWorking 1 with the working times or 0) and, as WeekDay of DayType 0 with a
 // TimePeriod, an exception for every holiday (Days scale only) and every nonworking week
 // (its seven days). A Task per job in list order: UID and ID the job number, Name,
 // OutlineNumber its place, OutlineLevel 1, Start and Finish from the computed early start
-// and finish, Duration and Work as PTnH0M0S (working hours), Milestone 1 for length 0,
-// PercentComplete from the work done, FixedCost the direct cost in whole currency units,
-// ConstraintType 4 (start no earlier than) with ConstraintDate for an earliest or fixed
-// start (the later of them) or ConstraintType 0, Deadline, and a PredecessorLink (Type 1,
-// finish-to-start, no lag) per prerequisite. A Resource per skill 1-9 (UID and ID the
+// and finish, Duration and Work as PTnH0M0S (working hours), Milestone 1 for a job marked
+// as a milestone at its start or its end (whatever its length; a job of length 0 without
+// a mark has Milestone 0), PercentComplete from the work done, FixedCost the direct cost
+// in whole currency units, ConstraintType 2 (must start on) with ConstraintDate for a
+// fixed start, else 4 (start no earlier than) for an earliest start, else 0, Deadline, and
+// a PredecessorLink (Type 1, finish-to-start, no lag) per prerequisite. A Resource per
+// skill 1-9 (UID and ID the
 // skill number, Name its title or "Skill K", StandardRate its salary per hour of work in
 // currency units, StandardRateFormat 3 per day or 4 per week as the man-unit), and an
 // Assignment (Units the manpower in persons, Work in hours) per job and skill with
 // manpower.
+//
+// What the format has no element for is kept in extended attributes of the tasks, their
+// definitions (FieldID, FieldName, Alias) under the project's ExtendedAttributes:
+//   Text1 "Milestone marks"  on a milestone: "start", "end" or "both"
+//   Text2 "Earliest start"   on a job with a fixed start and an earliest start: the
+//                            earliest start's date, as a ConstraintDate is written
+//   Text6 "Schedule place"   on every task: the job's place in the schedule order, 1 first
+// and on the project summary task (UID 0, OutlineLevel 0, Summary 1):
+//   Text3 "Critical path"    the critical path switch, "yes" or "no"
+//   Text4 "Cost scales"      the powers of ten of the direct and the manpower cost, "3 0"
+//   Text5 "Man unit"         the name of the man-unit, "Man-Day"
+//   Text7 "Holidays"         on the Weeks scale, where holidays do not count and so are no
+//                            calendar exceptions: the holidays, YYYYMMDD separated by blanks
+// The MSPDI reader takes them back when the document defines them by these aliases. In
+// such a document, this program's export, a "must start on" is taken as the fixed start,
+// the status date as the slip date, CreationDate, Revision and LastSaved as the date stamp
+// and the revision, and a task's UID as its job number, so that a project comes back as
+// the same project file. In the documents of other tools the same elements are a start
+// the tool computed and the day the file was written: there "must start on" is taken as an
+// earliest start (noted) and the status date is left out.
+
+/// An extended attribute of the tasks this program writes and reads back.
+struct OwnMspdiAttribute {
+  const char* fieldId;
+  const char* fieldName;
+  const char* alias;
+};
+constexpr OwnMspdiAttribute kMspdiMilestoneMarks{"188743731", "Text1", "Milestone marks"};
+constexpr OwnMspdiAttribute kMspdiEarliestStart{"188743734", "Text2", "Earliest start"};
+constexpr OwnMspdiAttribute kMspdiCriticalPath{"188743737", "Text3", "Critical path"};
+constexpr OwnMspdiAttribute kMspdiCostScales{"188743740", "Text4", "Cost scales"};
+constexpr OwnMspdiAttribute kMspdiManUnit{"188743743", "Text5", "Man unit"};
+constexpr OwnMspdiAttribute kMspdiSchedulePlace{"188743746", "Text6", "Schedule place"};
+constexpr OwnMspdiAttribute kMspdiHolidays{"188743749", "Text7", "Holidays"};
+constexpr OwnMspdiAttribute kOwnMspdiAttributes[] = {
+    kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath, kMspdiCostScales,
+    kMspdiManUnit,        kMspdiSchedulePlace, kMspdiHolidays};
 
 /// The MSPDI project.
 std::string MspdiProject();
@@ -249,7 +300,9 @@ std::string Counted(double count, const std::string& noun);
 /// Reads an MSPDI document into the project in memory, replacing it. True when the
 /// project in memory is the document's; false with the error (naming the place in the
 /// document) and a new project in memory. A document of more than 300 tasks is refused
-/// with "E22-No more room in memory".
+/// with "E22-No more room in memory". The project starts at the earliest of StartDate and
+/// the tasks' starts; a job keeps the writer's Start as its floor where the project cannot
+/// hold the task's own schedule (each case one note).
 [[nodiscard]] bool ImportMspdi(std::string_view document, const ImportOptions& options,
                                ImportResult& result);
 /// The rows of an RFC 4180 table, each split into its fields, as the CSV reader finds

@@ -4,6 +4,12 @@
 // with their lengths in working time, finish-to-start links, start constraints,
 // milestones, progress and fixed costs; up to nine work resources as skills with their
 // assignments as manpower. Anything else is left out or approximated with a note.
+// The writer's dates are the floor: where the project cannot hold a task's own schedule
+// (a manual or started task, a lag or another link type, a dropped constraint, a split,
+// elapsed or fractional duration, a calendar of its own) the job starts no earlier than
+// the task's Start, and on the Days scale it takes the span from Start to Finish, so that
+// the jobs finish when the writer has them finish. Filler (empty elements, dates that the
+// task's settings make meaningless) is ignored.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -132,6 +138,7 @@ struct WorkTime {
 constexpr std::string_view kReadElements[] = {
     "ActualDuration",
     "ActualStart",
+    "Alias",
     "Assignment",
     "Assignments",
     "BaseCalendarUID",
@@ -140,6 +147,7 @@ constexpr std::string_view kReadElements[] = {
     "Calendars",
     "ConstraintDate",
     "ConstraintType",
+    "CreationDate",
     "CrossProject",
     "DayType",
     "DayWorking",
@@ -148,12 +156,16 @@ constexpr std::string_view kReadElements[] = {
     "DurationFormat",
     "Exception",
     "Exceptions",
+    "ExtendedAttribute",
+    "ExtendedAttributes",
+    "FieldID",
     "Finish",
     "FixedCost",
     "FromDate",
     "FromTime",
     "ID",
     "IsNull",
+    "LastSaved",
     "LevelingDelay",
     "LinkLag",
     "Manager",
@@ -171,9 +183,11 @@ constexpr std::string_view kReadElements[] = {
     "Resource",
     "ResourceUID",
     "Resources",
+    "Revision",
     "StandardRate",
     "Start",
     "StartDate",
+    "StatusDate",
     "Summary",
     "Task",
     "TaskUID",
@@ -185,6 +199,7 @@ constexpr std::string_view kReadElements[] = {
     "Type",
     "UID",
     "Units",
+    "Value",
     "WeekDay",
     "WeekDays",
     "Work",
@@ -439,6 +454,25 @@ struct Reader {
   int planEnd = 0;                                        ///< the day the last task finishes
   long calendarUid = -1;                                  ///< the project's calendar
   std::vector<int> taskOfJob;                             ///< per job number, the index of its task
+  /// This program's own extended attributes (exchange.h) of each task, by the task's UID
+  /// and the attribute's alias: the ExtendedAttribute element, which holds the Value.
+  std::map<long, std::map<std::string, xmlNode*>> own;
+  /// The document defines those attributes: it is this program's export, whose "must start
+  /// on" is a fixed start and whose status date is the slip date. In a document of another
+  /// tool they are a start the tool computed and the date it was written.
+  bool ownDocument = false;
+  int16_t directScale = -1;    ///< the scales of this program's export; -1: chosen
+  int16_t manpowerScale = -1;  ///< from the amounts
+
+  /// The own attribute of the task; nullptr when it has none.
+  xmlNode* Own(long uid, const char* alias) const {
+    const auto task = own.find(uid);
+    if (task == own.end()) {
+      return nullptr;
+    }
+    const auto value = task->second.find(alias);
+    return value == task->second.end() ? nullptr : value->second;
+  }
 
   void Note(const std::string& subject, const std::string& kind, const std::string& text) {
     AddNote(result, subject, kind, text);
@@ -512,6 +546,12 @@ int TimeOfDay(const std::string& text) {
 /// Nonworking days of a calendar: day ranges, first and last day.
 using DayRanges = std::vector<std::pair<int, int>>;
 
+/// Whether a calendar day lies after every task's finish (any day, for a plan without
+/// tasks), where it changes nothing.
+bool AfterPlan(const Reader& reader, int day) {
+  return (reader.tasks.empty() || reader.planEnd > 0) && day > reader.planEnd;
+}
+
 /// One exception period: its days, nonworking ones added to the ranges, working ones noted.
 bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, DayRanges& off) {
   bool hasFrom = false;
@@ -533,9 +573,14 @@ bool TakePeriod(Reader& reader, xmlNode* holder, xmlNode* period, bool working, 
   }
   int last = !hasTo ? from.day : (to.minutes == 0 && to.day > from.day ? to.day - 1 : to.day);
   if (working) {
-    reader.Note("calendar, " + Place(holder), "working time on days off left out",
-                "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) + " to " +
-                    IsoDate(dateOfDayNumber(last)) + ") left out");
+    const std::string text = "working time on days off (" + IsoDate(dateOfDayNumber(from.day)) +
+                             " to " + IsoDate(dateOfDayNumber(last)) + ") left out";
+    if (last < DayNumber(project.header.startDate) || AfterPlan(reader, from.day)) {
+      reader.Count("calendar", "working days outside the plan left out",
+                   Place(holder) + ": " + text);
+    } else {
+      reader.Note("calendar, " + Place(holder), "working time on days off left out", text);
+    }
     return true;
   }
   off.emplace_back(from.day, std::max(from.day, last));
@@ -617,7 +662,7 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
   }
   if (count == kListLimit) {
     const std::string text = what + IsoDate(date) + " left out; the list holds 24 dates";
-    if (day > reader.planEnd) {
+    if (AfterPlan(reader, day)) {
       reader.Count("calendar", "days off after the plan's end left out", text);
     } else {
       reader.Note("calendar", "days off beyond the 24 a list holds left out", text);
@@ -702,6 +747,164 @@ bool TakeStart(Reader& reader, xmlNode* root) {
   return true;
 }
 
+/// The extended attributes this program writes, where the document defines them by their
+/// aliases: each task's values by its UID. Other attributes are left out unnoted.
+bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
+  std::map<std::string, std::string> aliases;  // FieldID to alias
+  for (xmlNode* definition : Children(Child(root, "ExtendedAttributes"), "ExtendedAttribute")) {
+    const std::string alias = RawText(Child(definition, "Alias"));
+    for (const OwnMspdiAttribute& attribute : kOwnMspdiAttributes) {
+      if (alias == attribute.alias) {
+        aliases[Text(Child(definition, "FieldID"))] = alias;
+      }
+    }
+  }
+  reader.ownDocument = !aliases.empty();
+  if (aliases.empty()) {
+    return true;
+  }
+  for (xmlNode* node : Children(Child(root, "Tasks"), "Task")) {
+    long uid = 0;
+    if (!ReadInteger(node, "UID", uid, reader.failure)) {
+      return false;
+    }
+    for (xmlNode* value : Children(node, "ExtendedAttribute")) {
+      const auto found = aliases.find(Text(Child(value, "FieldID")));
+      if (found != aliases.end()) {
+        reader.own[uid][found->second] = value;
+      }
+    }
+  }
+  return true;
+}
+
+/// The holidays of a project on the Weeks scale, kept on the project summary task: dates
+/// YYYYMMDD separated by blanks, each after the one before.
+void TakeKeptHolidays(const Reader& reader) {
+  xmlNode* kept = reader.Own(0, kMspdiHolidays.alias);
+  const std::string text = kept ? Text(Child(kept, "Value")) : "";
+  ProjectHeader& header = project.header;
+  Date dates[kListLimit + 1];
+  int16_t count = 0;
+  for (size_t at = 0; at + 8 <= text.size() && count < kListLimit; at += 9) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ParseDigits(text, at, 4, year) || !ParseDigits(text, at + 4, 2, month) ||
+        !ParseDigits(text, at + 6, 2, day) || year < kFirstYear || year > kLastYear) {
+      return;
+    }
+    const Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+                    static_cast<uint8_t>(year % 100), 0};
+    if (!IsCalendarDate(date) || (count > 0 && DayNumber(date) <= DayNumber(dates[count]))) {
+      return;
+    }
+    dates[++count] = date;
+  }
+  if (count == 0 || header.holidayCount != 0) {
+    return;
+  }
+  std::copy(std::begin(dates), std::end(dates), std::begin(header.holidays));
+  header.holidayCount = count;
+}
+
+/// A date of the project element, taken when it is given and within the years a project
+/// holds.
+bool ReadProjectDate(Reader& reader, xmlNode* root, ElementName name, Date& date, bool& present) {
+  bool outOfRange = false;
+  Moment moment;
+  if (!ReadMoment(root, name, present, moment, reader.failure, &outOfRange)) {
+    return false;
+  }
+  if (present && !outOfRange) {
+    date = dateOfDayNumber(moment.day);
+  }
+  present = present && !outOfRange;
+  return true;
+}
+
+/// The project values of this program's export that other tools' documents mean
+/// otherwise: the slip date as the status date, the creation date, the revision and its
+/// date, and the critical path switch from the project summary task.
+bool TakeOwnProjectValues(Reader& reader, xmlNode* root) {
+  if (!reader.ownDocument) {
+    return true;
+  }
+  ProjectHeader& header = project.header;
+  Date status;
+  bool hasStatus = false;
+  bool given = false;
+  long revision = 0;
+  if (!ReadProjectDate(reader, root, "StatusDate", status, hasStatus) ||
+      !ReadProjectDate(reader, root, "CreationDate", header.dateStamp, given) ||
+      !ReadProjectDate(reader, root, "LastSaved", header.revisionDate, given) ||
+      !ReadInteger(root, "Revision", revision, reader.failure)) {
+    return false;
+  }
+  const int unit = hasStatus ? UnitOfDay(reader.tables, DayNumber(status)) : 0;
+  header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
+  header.revisionNumber = static_cast<int16_t>(std::clamp(revision, 0L, 999L));
+  xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
+  header.findCriticalPath = criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
+  xmlNode* manUnit = reader.Own(0, kMspdiManUnit.alias);
+  if (manUnit != nullptr) {
+    SetImportedText(header.manUnitName, RawText(Child(manUnit, "Value")), "project", "man-unit",
+                    reader.result);
+  }
+  TakeKeptHolidays(reader);
+  xmlNode* scales = reader.Own(0, kMspdiCostScales.alias);
+  const std::string pair = scales ? Text(Child(scales, "Value")) : "";
+  auto isScale = [](char ch) { return ch == '0' || ch == '3' || ch == '6'; };
+  if (pair.size() == 3 && isScale(pair[0]) && pair[1] == ' ' && isScale(pair[2])) {
+    reader.directScale = static_cast<int16_t>(pair[0] - '0');
+    reader.manpowerScale = static_cast<int16_t>(pair[2] - '0');
+  }
+  return true;
+}
+
+/// The job numbers by the place of their tasks: entry k is the job of the k-th task that
+/// is no summary (entry 0 is 0), as the jobs stand in list order.
+std::vector<int16_t> JobsByPlace() {
+  std::vector<int16_t> numbers(1, 0);
+  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+/// The schedule order of this program's export, when every job has its place and they
+/// make an order the prerequisites allow; the schedule is then computed again.
+void TakeOwnScheduleOrder(const Reader& reader) {
+  const std::vector<int16_t> numbers = JobsByPlace();
+  std::vector<int16_t> order(numbers.size() - 1, 0);
+  for (const Task& task : reader.tasks) {
+    if (task.summary) {
+      continue;
+    }
+    xmlNode* place = reader.Own(task.uid, kMspdiSchedulePlace.alias);
+    const std::string text = place ? Text(Child(place, "Value")) : "";
+    size_t at = 0;
+    for (char ch : text) {
+      at = ch >= '0' && ch <= '9' && at <= order.size() ? 10 * at + static_cast<size_t>(ch - '0')
+                                                        : order.size() + 1;
+    }
+    const size_t job = static_cast<size_t>(task.job);
+    if (at < 1 || at > order.size() || order[at - 1] != 0 || job < 1 || job >= numbers.size()) {
+      return;
+    }
+    order[at - 1] = numbers[job];
+  }
+  std::vector<int16_t> was;
+  for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    was.push_back(n);
+  }
+  LinkScheduleOrder(order);
+  if (!ProjectIsConsistent()) {
+    LinkScheduleOrder(was);
+  }
+  computeSchedule();
+}
+
 bool TakeProject(Reader& reader, xmlNode* root) {
   ProjectHeader& header = project.header;
   std::string title = RawText(Child(root, "Title"));
@@ -763,7 +966,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   }
   TakeDaysOff(reader, off);
   buildCalendarTables(reader.tables);
-  return true;
+  return TakeOwnProjectValues(reader, root);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1182,9 +1385,10 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
   }
   rounded = takesSpan ? span : rounded;
   if (rounded > kLargestLength) {
-    reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": duration of " +
-                             Counted(rounded, UnitName(reader)) + " is out of range (at most 999)"};
-    return false;
+    reader.Note(label, "length held at 999",
+                "length of " + Counted(rounded, UnitName(reader)) +
+                    " held at 999, the longest a job takes");
+    rounded = kLargestLength;
   }
   job.length = static_cast<int16_t>(rounded);
   return true;
@@ -1202,8 +1406,20 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
   return true;
 }
 
+/// A time unit for a date the job can do without (a constraint, a deadline): one beyond
+/// what the field holds is left out with a note.
+void OptionalUnitField(Reader& reader, const std::string& label, const char* what, int unit,
+                       int16_t& field) {
+  if (unit < 0 || unit > kLargestTimeUnit) {
+    reader.Note(label, "dates beyond time unit 9999 left out",
+                std::string(what) + " beyond time unit 9999 left out");
+    return;
+  }
+  field = static_cast<int16_t>(unit);
+}
+
 /// The constraint of a task or of the summaries around it, as earliest start or deadline.
-bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
+void TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecord& job) {
   const std::string label = TaskLabel(task);
   // A constraint the project cannot hold keeps the job at the writer's Start.
   auto hold = [&] {
@@ -1213,51 +1429,54 @@ bool TakeConstraint(Reader& reader, const Task& task, const Task& leaf, JobRecor
   if (task.constraint == kConstraintAsLateAsPossible) {
     reader.Note(label, "\"as late as possible\" left out",
                 "\"as late as possible\" left out" + hold());
-    return true;
+    return;
   }
   if (!task.hasConstraintDate || task.constraint == kConstraintAsSoonAsPossible) {
-    return true;
+    return;
   }
   const Moment& date = task.constraintDate;
   switch (task.constraint) {
     case kConstraintMustStartOn:
+      if (reader.ownDocument) {
+        // The fixed start of a job of this program's export.
+        OptionalUnitField(reader, label, "start constraint", StartUnit(reader, date),
+                          job.scheduledStart);
+        return;
+      }
       reader.Note(label, "\"must start on\" taken as \"start no earlier than\"",
                   "\"must start on\" taken as \"start no earlier than\"");
       [[fallthrough]];
     case kConstraintStartNoEarlier: {
       int16_t unit = 0;
-      if (!TimeUnitField(reader, task, label, "start constraint", StartUnit(reader, date), unit)) {
-        return false;
-      }
+      OptionalUnitField(reader, label, "start constraint", StartUnit(reader, date), unit);
       job.earliestStart = std::max(job.earliestStart, unit);
-      return true;
+      return;
     }
     case kConstraintFinishNoEarlier: {
       reader.Note(label, "\"finish no earlier than\" taken as a start",
                   "\"finish no earlier than\" taken as a start no earlier than its "
                   "date less the length");
-      int unit = std::max(0, FinishUnit(reader, date) - job.length);
+      const int finish = FinishUnit(reader, date);
       int16_t start = 0;
-      if (!TimeUnitField(reader, task, label, "finish constraint", unit, start)) {
-        return false;
-      }
+      OptionalUnitField(reader, label, "finish constraint",
+                        finish < 0 ? finish : std::max(0, finish - job.length), start);
       job.earliestStart = std::max(job.earliestStart, start);
-      return true;
+      return;
     }
     case kConstraintMustFinishOn:
     case kConstraintFinishNoLater:
       reader.Note(label, "finish constraint taken as the deadline",
                   "finish constraint taken as the deadline" + hold());
-      return TimeUnitField(reader, task, label, "finish constraint", FinishUnit(reader, date),
-                           job.deadline);
+      OptionalUnitField(reader, label, "finish constraint", FinishUnit(reader, date), job.deadline);
+      return;
     case kConstraintStartNoLater:
       reader.Note(label, "\"start no later than\" left out",
                   "\"start no later than\" left out" + hold());
-      return true;
+      return;
     default:
       reader.Note(label, "constraint of unknown type left out",
                   "constraint of type " + std::to_string(task.constraint) + " left out" + hold());
-      return true;
+      return;
   }
 }
 
@@ -1299,6 +1518,24 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
   return TakeActualStart(reader, task, label, job);
 }
 
+/// A milestone marks the end of its task, or what this program's own attribute says; the
+/// earliest start of a task with a fixed start is in an own attribute too.
+bool TakeMilestoneAndEarliestStart(Reader& reader, const Task& task, const std::string& label,
+                                   JobRecord& job) {
+  xmlNode* marksNode = reader.Own(task.uid, kMspdiMilestoneMarks.alias);
+  const std::string marks = marksNode ? Text(Child(marksNode, "Value")) : "end";
+  job.milestoneAtEnd = task.milestone && marks != "start";
+  job.milestoneAtStart = task.milestone && (marks == "start" || marks == "both");
+  bool hasEarliest = false;
+  Moment earliest;
+  xmlNode* earliestNode = reader.Own(task.uid, kMspdiEarliestStart.alias);
+  if (!earliestNode || !ReadMoment(earliestNode, "Value", hasEarliest, earliest, reader.failure)) {
+    return earliestNode == nullptr;
+  }
+  return !hasEarliest || TimeUnitField(reader, task, label, "earliest start",
+                                       StartUnit(reader, earliest), job.earliestStart);
+}
+
 bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
   std::set<int> noted;  // summaries whose constraint has been noted
   for (const Task& task : reader.tasks) {
@@ -1317,7 +1554,13 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
     if (!TakeLength(reader, task, label, job)) {
       return false;
     }
-    job.milestoneAtEnd = task.milestone;
+    // This program's export keeps the job numbers as the tasks' UIDs.
+    if (reader.ownDocument && task.uid >= 1 && task.uid <= kMaxJobCount) {
+      job.number = static_cast<int16_t>(task.uid);
+    }
+    if (!TakeMilestoneAndEarliestStart(reader, task, label, job)) {
+      return false;
+    }
     if (task.manual) {
       reader.Note(label, "manually scheduled task held at its Start",
                   "manually scheduled" + HoldAtStart(reader, task, job));
@@ -1331,18 +1574,15 @@ bool TakeJobs(Reader& reader, std::vector<ImportJob>& jobs) {
       const Task& holder = reader.tasks[static_cast<size_t>(at)];
       // A summary's constraint holds for every task within it; its notes are given once.
       size_t notesBefore = reader.result.notes.size();
-      if (!TakeConstraint(reader, holder, task, job)) {
-        return false;
-      }
+      TakeConstraint(reader, holder, task, job);
       if (holder.summary && !noted.insert(at).second) {
         reader.result.notes.resize(notesBefore);
       }
     }
     // The deadline is the earlier of the task's own and a finish constraint's.
     int16_t deadline = 0;
-    if (task.hasDeadline && !TimeUnitField(reader, task, label, "deadline",
-                                           FinishUnit(reader, task.deadline), deadline)) {
-      return false;
+    if (task.hasDeadline) {
+      OptionalUnitField(reader, label, "deadline", FinishUnit(reader, task.deadline), deadline);
     }
     if (deadline > 0 && (job.deadline == 0 || deadline < job.deadline)) {
       job.deadline = deadline;
@@ -1468,7 +1708,8 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
       salaries.push_back(resource.rate * hours);
     }
   }
-  header.manpowerCostScale = ChooseCostScale(salaries, 0);
+  header.manpowerCostScale =
+      reader.manpowerScale >= 0 ? reader.manpowerScale : ChooseCostScale(salaries, 0);
   header.manpowerCostUnit.Set(CostUnitText(header.manpowerCostScale));
   for (const Resource& resource : reader.resources) {
     if (resource.skill == 0) {
@@ -1518,7 +1759,7 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
     }
   }
   ProjectHeader& header = project.header;
-  header.directCostScale = ChooseCostScale(costs, 3);
+  header.directCostScale = reader.directScale >= 0 ? reader.directScale : ChooseCostScale(costs, 3);
   header.directCostUnit.Set(CostUnitText(header.directCostScale));
   for (const Task& task : reader.tasks) {
     if (!task.summary) {
@@ -1534,12 +1775,14 @@ void TakeCosts(Reader& reader, std::vector<ImportJob>& jobs) {
 /// at its Start, noted, and the schedule computed again, until no job starts before the
 /// writer has it start.
 void HoldLaterStarts(Reader& reader) {
+  // The jobs stand in list order as their tasks do; their numbers need not be their places.
+  const std::vector<int16_t> numbers = JobsByPlace();
   std::vector<bool> held(reader.taskOfJob.size(), false);
   for (bool moved = true; moved;) {
     moved = false;
-    for (size_t n = 1; n < reader.taskOfJob.size(); ++n) {
+    for (size_t n = 1; n < reader.taskOfJob.size() && n < numbers.size(); ++n) {
       const Task& task = reader.tasks[static_cast<size_t>(reader.taskOfJob[n])];
-      JobRecord& job = project.jobTable[n].record;
+      JobRecord& job = JobAt(numbers[n]);
       const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
       if (held[n] || job.completed || unit <= job.earlyStart || unit > kLargestTimeUnit) {
         continue;
@@ -1839,8 +2082,8 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   std::vector<ImportJob> jobs;
-  if (!ReadTasks(reader, root) || !TakeProject(reader, root) || !TakeJobs(reader, jobs) ||
-      !ReadResources(reader, root)) {
+  if (!ReadOwnAttributes(reader, root) || !ReadTasks(reader, root) || !TakeProject(reader, root) ||
+      !TakeJobs(reader, jobs) || !ReadResources(reader, root)) {
     return false;
   }
   TakeLinks(reader, jobs);
@@ -1851,6 +2094,9 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     return false;
   }
   HoldLaterStarts(reader);
+  if (reader.ownDocument) {
+    TakeOwnScheduleOrder(reader);
+  }
   return true;
 }
 
@@ -1859,8 +2105,9 @@ bool ReadDocument(Reader& reader, std::string_view document) {
 bool ImportMspdi(std::string_view document, const ImportOptions& options, ImportResult& result) {
   result = ImportResult{};
   NewProject();
-  Reader reader{options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {},
-                {},      0,      -1,        {}};
+  Reader reader{
+      options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}, 0, -1, {},
+      {},      false,  -1,        -1};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;

@@ -2,7 +2,9 @@
 // (8:00 to 12:00 and 13:00 to 17:00) and an exception for every holiday and week off,
 // one task per job, the skills as resources and one assignment per job and skill with
 // manpower.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "reports/reports.h"
 #include "exchange/exchange.h"
@@ -13,6 +15,7 @@ constexpr int kHoursPerDay = 8;
 constexpr int kMinutesPerDay = 60 * kHoursPerDay;
 constexpr int kCalendarUid = 1;
 constexpr int kFinishToStart = 1;
+constexpr int kMustStartOn = 2;
 constexpr int kStartNoEarlierThan = 4;
 constexpr int kFixedDuration = 1;
 constexpr int kWorkResource = 1;
@@ -112,11 +115,38 @@ std::string Calendar() {
   return text + Close(3, "WeekDays") + Close(2, "Calendar") + Close(1, "Calendars");
 }
 
-std::string Task(const JobRecord& job, int outline) {
-  const bool milestone = job.length == 0;
+/// A value of one of the extended attributes of this program's tasks.
+std::string Attribute(const OwnMspdiAttribute& attribute, std::string_view value) {
+  return Open(3, "ExtendedAttribute") + Element(4, "FieldID", attribute.fieldId) +
+         Element(4, "Value", value) + Close(3, "ExtendedAttribute");
+}
+
+std::string MilestoneMarks(const JobRecord& job) {
+  return job.milestoneAtStart && job.milestoneAtEnd ? "both"
+         : job.milestoneAtStart                     ? "start"
+                                                    : "end";
+}
+
+/// The start constraint: a fixed start must start on its date, an earliest start may not
+/// start before it; a job with both keeps its earliest start as an extended attribute.
+std::string Constraint(const JobRecord& job) {
+  if (job.scheduledStart > 0) {
+    return Element(3, "ConstraintType", kMustStartOn) +
+           Element(3, "ConstraintDate", DateTime(ReportDate(job.scheduledStart), "08:00:00"));
+  }
+  if (job.earliestStart > 0) {
+    return Element(3, "ConstraintType", kStartNoEarlierThan) +
+           Element(3, "ConstraintDate", DateTime(ReportDate(job.earliestStart), "08:00:00"));
+  }
+  return Element(3, "ConstraintType", 0);
+}
+
+std::string Task(const JobRecord& job, int outline, int schedulePlace) {
+  const bool instant = job.length == 0;
+  const bool milestone = job.milestoneAtStart || job.milestoneAtEnd;
   const Date start = ReportDate(job.earlyStart);
-  const std::string finish = milestone ? DateTime(start, "08:00:00")
-                                       : DateTime(LastWorkingDay(job.earlyFinish), "17:00:00");
+  const std::string finish =
+      instant ? DateTime(start, "08:00:00") : DateTime(LastWorkingDay(job.earlyFinish), "17:00:00");
   std::string text =
       Open(2, "Task") + Element(3, "UID", job.number) + Element(3, "ID", job.number) +
       Element(3, "Name", XmlText(job.name.View())) + Element(3, "Type", kFixedDuration) +
@@ -125,14 +155,7 @@ std::string Task(const JobRecord& job, int outline) {
       Element(3, "Duration", Hours(JobHours(job))) + Element(3, "DurationFormat", 7) +
       Element(3, "Work", Hours(JobWorkHours(job))) + Element(3, "Milestone", milestone ? 1 : 0) +
       Element(3, "PercentComplete", PercentComplete(job)) +
-      Element(3, "FixedCost", JobDirectCost(job));
-  const int limit = job.earliestStart > job.scheduledStart ? job.earliestStart : job.scheduledStart;
-  if (limit > 0) {
-    text += Element(3, "ConstraintType", kStartNoEarlierThan) +
-            Element(3, "ConstraintDate", DateTime(ReportDate(limit), "08:00:00"));
-  } else {
-    text += Element(3, "ConstraintType", 0);
-  }
+      Element(3, "FixedCost", JobDirectCost(job)) + Constraint(job);
   if (job.deadline > 0) {
     text += Element(3, "Deadline", DateTime(LastWorkingDay(job.deadline), "17:00:00"));
   }
@@ -144,14 +167,66 @@ std::string Task(const JobRecord& job, int outline) {
             Element(4, "Type", kFinishToStart) + Element(4, "LinkLag", 0) +
             Element(4, "LagFormat", 7) + Close(3, "PredecessorLink");
   }
+  if (milestone) {
+    text += Attribute(kMspdiMilestoneMarks, MilestoneMarks(job));
+  }
+  text += Attribute(kMspdiSchedulePlace, std::to_string(schedulePlace));
+  if (job.scheduledStart > 0 && job.earliestStart > 0) {
+    text += Attribute(kMspdiEarliestStart, DateTime(ReportDate(job.earliestStart), "08:00:00"));
+  }
   return text + Close(2, "Task");
 }
 
+/// The holidays of a project on the Weeks scale, which the calendar leaves out.
+std::string HolidaysKept() {
+  const ProjectHeader& header = project.header;
+  if (HolidaysCount() || header.holidayCount == 0) {
+    return "";
+  }
+  std::string dates;
+  for (int i = 1; i <= header.holidayCount && i <= kListLimit; ++i) {
+    std::string iso = IsoDate(header.holidays[i]);
+    iso.erase(std::remove(iso.begin(), iso.end(), '-'), iso.end());
+    dates += (i == 1 ? "" : " ") + iso;
+  }
+  return Attribute(kMspdiHolidays, dates);
+}
+
+/// The project summary task, which carries the project values without an element of
+/// their own.
+std::string ProjectSummaryTask() {
+  const ProjectHeader& header = project.header;
+  return Open(2, "Task") + Element(3, "UID", 0) + Element(3, "ID", 0) +
+         Element(3, "Name", XmlText(header.title.View())) + Element(3, "OutlineNumber", 0) +
+         Element(3, "OutlineLevel", 0) + Element(3, "Summary", 1) +
+         Attribute(kMspdiCriticalPath, header.findCriticalPath ? "yes" : "no") +
+         Attribute(kMspdiCostScales, std::to_string(header.directCostScale) + " " +
+                                         std::to_string(header.manpowerCostScale)) +
+         Attribute(kMspdiManUnit, XmlText(header.manUnitName.View())) + HolidaysKept() +
+         Close(2, "Task");
+}
+
+/// The definitions of the extended attributes the tasks use.
+std::string ExtendedAttributes() {
+  std::string text = Open(1, "ExtendedAttributes");
+  for (const OwnMspdiAttribute& attribute : kOwnMspdiAttributes) {
+    text += Open(2, "ExtendedAttribute") + Element(3, "FieldID", attribute.fieldId) +
+            Element(3, "FieldName", attribute.fieldName) + Element(3, "Alias", attribute.alias) +
+            Close(2, "ExtendedAttribute");
+  }
+  return text + Close(1, "ExtendedAttributes");
+}
+
 std::string Tasks() {
-  std::string text = Open(1, "Tasks");
+  std::vector<int> schedulePlaces(static_cast<size_t>(project.maxJobNumber) + 1, 0);
+  int place = 0;
+  for (int16_t n = NextJob(JobOrder::schedule, 0); n != 0; n = NextJob(JobOrder::schedule, n)) {
+    schedulePlaces[static_cast<size_t>(n)] = ++place;
+  }
+  std::string text = Open(1, "Tasks") + ProjectSummaryTask();
   int outline = 0;
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
-    text += Task(JobAt(n), ++outline);
+    text += Task(JobAt(n), ++outline, schedulePlaces[static_cast<size_t>(n)]);
   }
   return text + Close(1, "Tasks");
 }
@@ -212,11 +287,18 @@ std::string MspdiProject() {
       "<Project xmlns=\"http://schemas.microsoft.com/project\">\n";
   text += Element(1, "Name", title) + Element(1, "Title", title) +
           Element(1, "Manager", XmlText(header.leader.View())) +
+          Element(1, "CreationDate", DateTime(header.dateStamp, "08:00:00")) +
+          Element(1, "Revision", header.revisionNumber) +
+          Element(1, "LastSaved", DateTime(header.revisionDate, "08:00:00")) +
           Element(1, "ScheduleFromStart", 1) +
-          Element(1, "StartDate", DateTime(ReportDate(0), "08:00:00")) +
+          Element(1, "StartDate", DateTime(header.startDate, "08:00:00")) +
           Element(1, "FinishDate", DateTime(ProjectFinish(), "17:00:00")) +
           Element(1, "CalendarUID", kCalendarUid) + Element(1, "MinutesPerDay", kMinutesPerDay) +
           Element(1, "MinutesPerWeek", kMinutesPerDay * reportCalendar.workingDaysPerWeek) +
           Element(1, "CurrencySymbol", XmlText(project.currencySymbol.View()));
-  return text + Calendar() + Tasks() + Resources() + Assignments() + "</Project>\n";
+  if (header.slipDate > 0) {
+    text += Element(1, "StatusDate", DateTime(ReportDate(header.slipDate), "08:00:00"));
+  }
+  return text + ExtendedAttributes() + Calendar() + Tasks() + Resources() + Assignments() +
+         "</Project>\n";
 }

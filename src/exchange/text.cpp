@@ -88,6 +88,13 @@ std::string IsoDateOfUnit(int timeUnit) {
   return IsoDate(ReportDate(timeUnit));
 }
 
+Date WorkEndDay(int timeUnit) {
+  const int lastDay = timeUnit * WorkingDaysPerUnit() - 1;
+  bool skipped = false;
+  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
+  return lastDay < 0 ? first : advanceWorkingDays(reportCalendar, first, lastDay, skipped);
+}
+
 JobSpan OccupiedSpan(const JobRecord& job) {
   JobSpan span;
   span.startUnit = WorkStart(job);
@@ -98,11 +105,7 @@ JobSpan OccupiedSpan(const JobRecord& job) {
     return span;
   }
   span.finishUnit = span.startUnit + job.length - 1;
-  // The working day before the one the unit after the job begins with.
-  const int lastDay = (span.finishUnit + 1) * WorkingDaysPerUnit() - 1;
-  bool skipped = false;
-  const Date first = advanceWorkingDays(reportCalendar, project.header.startDate, 0, skipped);
-  span.finish = IsoDate(advanceWorkingDays(reportCalendar, first, lastDay, skipped));
+  span.finish = IsoDate(WorkEndDay(span.finishUnit + 1));
   return span;
 }
 

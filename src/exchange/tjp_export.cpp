@@ -1,8 +1,18 @@
 // The TaskJuggler export: the project's span, working week, holidays and weeks off, one
-// task per job with its length in working days, its prerequisites, its start limits as
-// dependencies on dated milestones, its direct cost as a charge, and the skills as
-// resources whose manpower per job is a task attribute, so that TaskJuggler schedules
-// every task where this program does without allocating (and levelling) anyone.
+// task per job with its length in working days, its prerequisites, its start as a
+// dependency on a dated milestone and its direct cost as a charge, and the manpower as
+// work booked to resources: each skill in use is a resource with its daily rate per person,
+// and each job's manpower in it a crew of that skill (a child resource whose efficiency is
+// the number of persons and whose rate is theirs together) allocated to that job alone.
+//
+// How TaskJuggler keeps this program's schedule: every task that does not start with the
+// project depends on a milestone dated at the start this program computed (its early start,
+// or its fixed or levelled start) as well as on its prerequisites, which end by then; so it
+// starts on that day, not at the end of the day before where a prerequisite ends. A
+// completed job, which keeps its start whatever its prerequisites did since, has that start
+// fixed and depends only on the prerequisites that end by then. Each crew works for one
+// task only and is available whenever the task is, so TaskJuggler has no resource to level
+// and books every crew over its task's whole length.
 #include <string>
 
 #include "reports/reports.h"
@@ -11,17 +21,21 @@
 namespace {
 
 constexpr int kHoursPerDay = 8;
-constexpr int kSpanMarginDays = 60;  ///< room after the last date the schedule reaches
 const char* const kWeekdayIds[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
-/// A TaskJuggler string: UTF-8 between double quotes, quotes and backslashes escaped.
+/// A TaskJuggler string: UTF-8 between double quotes, a double quote escaped with a
+/// backslash (TaskJuggler takes any other backslash as it is). A backslash at the end would
+/// escape the closing quote, so it is followed by a blank.
 std::string TjpString(std::string_view cp437) {
   std::string text = "\"";
   for (char ch : Utf8FromCp437(cp437)) {
-    if (ch == '"' || ch == '\\') {
+    if (ch == '"') {
       text.push_back('\\');
     }
     text.push_back(ch);
+  }
+  if (text.back() == '\\') {
+    text.push_back(' ');
   }
   return text + "\"";
 }
@@ -30,54 +44,44 @@ std::string JobId(int16_t number) {
   return "job" + std::to_string(number);
 }
 
-std::string StartLimitId(int16_t number) {
+std::string StartMilestoneId(int16_t number) {
   return "start" + std::to_string(number);
 }
 
-/// Whether a skill becomes a resource and a task attribute: it has a title or a job
-/// uses it.
-bool SkillIsExported(int skill) {
-  if (!project.header.skills[skill].title.Empty()) {
-    return true;
-  }
-  for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
-    if (JobAt(n).manpower[skill - 1] > 0) {
-      return true;
-    }
-  }
-  return false;
+std::string SkillId(int skill) {
+  return "skill" + std::to_string(skill);
 }
 
-/// The time unit before which a job cannot start: its earliest start, its fixed start and
-/// for unfinished work the slip date less the work done, whichever is latest; 0 for none.
-int StartLimit(const JobRecord& job) {
-  int limit = job.earliestStart > job.scheduledStart ? job.earliestStart : job.scheduledStart;
-  const int slipped = project.header.slipDate - job.workDone;
-  if (!job.completed && slipped > limit) {
-    limit = slipped;
-  }
-  return limit;
+/// The crew of a skill that works on a job.
+std::string CrewId(int skill, int16_t number) {
+  return SkillId(skill) + JobId(number);
 }
 
-/// The last time unit the schedule reaches.
-int LastUnit() {
-  int last = 0;
+/// Whether a job's task depends on a milestone dated at its start: a job that is not
+/// completed and starts after the project start.
+bool HasStartMilestone(const JobRecord& job) {
+  return !job.completed && WorkStart(job) > 0;
+}
+
+/// The day after the last one the schedule reaches: the last working day of any job's
+/// work or late finish, or a deadline's date.
+Date ProjectEnd() {
+  int lastDay = DayNumber(WorkEndDay(0));
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     const JobRecord& job = JobAt(n);
-    for (int unit : {static_cast<int>(job.lateFinish), WorkStart(job) + job.length,
-                     static_cast<int>(job.deadline)}) {
-      last = unit > last ? unit : last;
+    const int finish = WorkStart(job) + job.length;
+    for (const Date& date : {WorkEndDay(finish > job.lateFinish ? finish : job.lateFinish),
+                             ReportDate(job.deadline)}) {
+      lastDay = DayNumber(date) > lastDay ? DayNumber(date) : lastDay;
     }
   }
-  return last;
+  return dateOfDayNumber(lastDay + 1);
 }
 
 std::string ProjectHead() {
   const ProjectHeader& header = project.header;
-  const int span =
-      DayNumber(ReportDate(LastUnit())) - DayNumber(header.startDate) + kSpanMarginDays;
   std::string text = "project zentrova " + TjpString(header.title.View()) + " " +
-                     IsoDate(header.startDate) + " +" + std::to_string(span) + "d {\n";
+                     IsoDate(header.startDate) + " - " + IsoDate(ProjectEnd()) + " {\n";
   text += "  timezone \"UTC\"\n";
   text += "  currency " + TjpString(project.currencySymbol.View()) + "\n";
   text += "  dailyworkinghours " + std::to_string(kHoursPerDay) + "\n";
@@ -92,12 +96,6 @@ std::string ProjectHead() {
     text += "  workinghours " + off + " off\n";
   }
   text += "  extend task {\n";
-  for (int k = 1; k <= kSkillCount; ++k) {
-    if (SkillIsExported(k)) {
-      text += "    number Manpower" + std::to_string(k) + " " +
-              TjpString("Manpower " + SkillName(k)) + "\n";
-    }
-  }
   text += "    date Deadline \"Deadline\"\n";
   text += "    text Milestone \"Milestone\"\n";
   text += "  }\n}\n";
@@ -119,28 +117,56 @@ std::string Leaves() {
   return text;
 }
 
+/// The costs of the tasks (manpower and direct costs) and, aggregated apart, those of the
+/// resources (manpower by skill), both under the costs balanced against the revenue.
 std::string Accounts() {
-  return "account cost \"Costs\" {\n  account direct \"Direct cost\"\n}\n"
+  return "account cost \"Costs\" {\n  account jobs \"Jobs\"\n"
+         "  account skills \"Skills\" {\n    aggregate resources\n  }\n}\n"
          "account revenue \"Revenue\"\n"
          "balance cost revenue\n";
 }
 
-/// A skill's salary per working day, in whole currency units with two decimals.
-std::string DailyRate(int skill) {
-  int32_t rate = 0;
-  AddScaled(rate, project.header.skills[skill].salary, project.header.manpowerCostScale, 100);
-  const int32_t perDay = rate / WorkingDaysPerUnit();
-  std::string cents = std::to_string(perDay % 100);
-  return std::to_string(perDay / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+/// A rate per working day, in currency units with eight decimals: the salary per man-unit
+/// (with the manpower cost scale) times the persons in tenths, over ten working days per
+/// man-unit.
+std::string DailyRate(int skill, int tenthsOfPersons) {
+  const ProjectHeader& header = project.header;
+  int64_t numerator = header.skills[skill].salary * int64_t{tenthsOfPersons};
+  for (int e = 0; e < header.manpowerCostScale; ++e) {
+    numerator *= 10;
+  }
+  const int64_t denominator = int64_t{10} * WorkingDaysPerUnit();
+  std::string text = std::to_string(numerator / denominator) + ".";
+  int64_t rest = numerator % denominator;
+  for (int digit = 0; digit < 8; ++digit) {
+    rest *= 10;
+    text.push_back(static_cast<char>('0' + rest / denominator));
+    rest %= denominator;
+  }
+  return text;
 }
 
+/// Each skill in use, its rate per person and its crews: one per job of some length with
+/// manpower in it.
 std::string Resources() {
   std::string text;
   for (int k = 1; k <= kSkillCount; ++k) {
-    if (SkillIsExported(k)) {
-      text += "resource skill" + std::to_string(k) + " " + TjpString(SkillName(k)) + " {\n";
-      text += "  rate " + DailyRate(k) + "\n}\n";
+    if (!SkillIsUsed(k)) {
+      continue;
     }
+    text += "resource " + SkillId(k) + " " + TjpString(SkillName(k)) + " {\n";
+    text += "  rate " + DailyRate(k, 10) + "\n  chargeset skills\n";
+    for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
+      const JobRecord& job = JobAt(n);
+      const int persons = job.manpower[k - 1];
+      if (persons > 0 && job.length > 0) {
+        text += "  resource " + CrewId(k, n) + " " +
+                TjpString(SkillName(k) + " on job " + std::to_string(n)) + " {\n";
+        text += "    efficiency " + TenthsText(persons) + "\n    rate " + DailyRate(k, persons) +
+                "\n  }\n";
+      }
+    }
+    text += "}\n";
   }
   return text;
 }
@@ -155,29 +181,51 @@ const char* MilestoneText(const JobRecord& job) {
   return job.milestoneAtEnd ? "end" : nullptr;
 }
 
+/// Whether a prerequisite ends by the time the job starts: always but for a completed job
+/// whose prerequisite moved on since.
+bool EndsBefore(const JobRecord& prereq, const JobRecord& job) {
+  return WorkStart(prereq) + prereq.length <= WorkStart(job);
+}
+
 std::string Dependencies(const JobRecord& job) {
   std::string list;
   for (int16_t prereq : job.prereqs) {
     if (prereq == 0) {
       break;
     }
-    list += (list.empty() ? "" : ", ") + JobId(prereq);
+    if (!job.completed || EndsBefore(JobAt(prereq), job)) {
+      list += (list.empty() ? "" : ", ") + JobId(prereq);
+    }
   }
-  if (StartLimit(job) > 0) {
-    list += (list.empty() ? "" : ", ") + StartLimitId(job.number);
+  if (HasStartMilestone(job)) {
+    list += (list.empty() ? "" : ", ") + StartMilestoneId(job.number);
   }
   return list;
 }
 
-/// The dated milestone a job with a start limit depends on.
-std::string StartLimitTask(const JobRecord& job) {
-  return "task " + StartLimitId(job.number) + " " + TjpString("Start limit of " + job.name.Str()) +
-         " {\n  milestone\n  start " + IsoDateOfUnit(StartLimit(job)) + "\n}\n";
+/// The dated milestone a job's task depends on.
+std::string StartMilestone(const JobRecord& job) {
+  return "task " + StartMilestoneId(job.number) + " " + TjpString("Start of " + job.name.Str()) +
+         " {\n  milestone\n  start " + IsoDateOfUnit(WorkStart(job)) + "\n}\n";
+}
+
+/// The crews of the job's manpower.
+std::string Allocations(const JobRecord& job) {
+  std::string list;
+  for (int k = 1; k <= kSkillCount; ++k) {
+    if (job.manpower[k - 1] > 0 && job.length > 0) {
+      list += (list.empty() ? "" : ", ") + CrewId(k, job.number);
+    }
+  }
+  return list;
 }
 
 std::string JobTask(const JobRecord& job) {
-  std::string text = StartLimit(job) > 0 ? StartLimitTask(job) : std::string();
+  std::string text = HasStartMilestone(job) ? StartMilestone(job) : std::string();
   text += "task " + JobId(job.number) + " " + TjpString(job.name.View()) + " {\n";
+  if (job.completed) {
+    text += "  start " + IsoDateOfUnit(WorkStart(job)) + "\n";
+  }
   if (job.length > 0) {
     text += "  length " + std::to_string(job.length * WorkingDaysPerUnit()) + "d\n";
   } else {
@@ -188,14 +236,16 @@ std::string JobTask(const JobRecord& job) {
     text += "  depends " + dependencies + "\n";
   }
   text += "  complete " + std::to_string(PercentComplete(job)) + "\n";
+  const std::string crews = Allocations(job);
   const int32_t cost = JobDirectCost(job);
-  if (cost > 0) {
-    text += "  chargeset direct\n  charge " + std::to_string(cost) + " onstart\n";
+  if (cost > 0 || !crews.empty()) {
+    text += "  chargeset jobs\n";
   }
-  for (int k = 1; k <= kSkillCount; ++k) {
-    if (job.manpower[k - 1] > 0) {
-      text += "  Manpower" + std::to_string(k) + " " + TenthsText(job.manpower[k - 1]) + "\n";
-    }
+  if (cost > 0) {
+    text += "  charge " + std::to_string(cost) + " onstart\n";
+  }
+  if (!crews.empty()) {
+    text += "  allocate " + crews + "\n";
   }
   if (job.deadline > 0) {
     text += "  Deadline " + IsoDateOfUnit(job.deadline) + "\n";
@@ -206,10 +256,12 @@ std::string JobTask(const JobRecord& job) {
   return text + "}\n";
 }
 
-/// The report TaskJuggler writes: every task's start and end, as schedule.csv.
-std::string ScheduleReport() {
-  return "taskreport \"schedule\" {\n  formats csv\n  columns id, name, start, end\n"
-         "  timeformat \"%Y-%m-%d-%H:%M\"\n}\n";
+/// The reports TaskJuggler writes: every task's start, end, effort and cost as schedule.csv,
+/// every skill's and crew's effort and cost as skills.csv.
+std::string Reports() {
+  return "taskreport \"schedule\" {\n  formats csv\n  columns id, name, start, end, effort, cost\n"
+         "  timeformat \"%Y-%m-%d-%H:%M\"\n}\n"
+         "resourcereport \"skills\" {\n  formats csv\n  columns id, name, effort, cost\n}\n";
 }
 
 }  // namespace
@@ -219,5 +271,5 @@ std::string TjpProject() {
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     text += JobTask(JobAt(n));
   }
-  return text + ScheduleReport();
+  return text + Reports();
 }

@@ -349,7 +349,7 @@ void TerminalPlatform::HandOverToCurses() {
   if (depth != ColourDepth::none) {
     output += DescribedSequence("op");
   }
-  output += sequences.cursorTo[0][0];
+  output += CursorTo(sequences, 0, 0);
   pen = StreamPen{};
   cursor = StreamCursor{};
 }

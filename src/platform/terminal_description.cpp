@@ -219,11 +219,7 @@ TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
   seq.resetEndsLineDrawing = ResetEndsLineDrawing(seq.resetVideo, seq.lineDrawingOff);
   seq.moveNeedsPlainVideo = !DescribedFlag("msgr");
   ChooseColourSequences(seq, depth);
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      seq.cursorTo[row][col] = DescribedSequence("cup", row, col);
-    }
-  }
+  seq.fillCursorTo = [](int row, int col) { return DescribedSequence("cup", row, col); };
   for (int col = 0; col < kScreenCols; ++col) {
     seq.toColumn[col] = DescribedSequence("hpa", col);
   }

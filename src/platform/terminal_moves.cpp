@@ -95,7 +95,7 @@ std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& curso
   if (cursor.known && cursor.row == row && cursor.col == col) {
     return {};
   }
-  std::string best = seq.cursorTo[row][col];
+  std::string best = CursorTo(seq, row, col);
   std::string vertical;
   std::string horizontal;
   if (cursor.known && AlongColumn(seq, cursor.row, row, vertical) &&
@@ -110,6 +110,14 @@ std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& curso
     best = seq.carriageReturn + vertical + horizontal;
   }
   return best;
+}
+
+const std::string& CursorTo(const TerminalSequences& seq, int row, int col) {
+  std::string& move = seq.cursorTo[row][col];
+  if (move.empty() && seq.fillCursorTo != nullptr) {
+    move = seq.fillCursorTo(row, col);
+  }
+  return move;
 }
 
 void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,

@@ -333,8 +333,10 @@ bool CanSendShift(const TerminalSequences& seq, const CharShift& move) {
 int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
                     int skipCol, CharShift* moves) {
   int count = 0;
+  // A row showing only blanks (as after a clear) has no characters to move.
   if (skipCol >= 0 || seq.width < kScreenCols ||
-      (!CanShiftChars(seq, -1) && !CanShiftChars(seq, 1))) {
+      (!CanShiftChars(seq, -1) && !CanShiftChars(seq, 1)) ||
+      std::all_of(shown, shown + kScreenCols, [](const StreamCell& cell) { return cell.blank; })) {
     return 0;
   }
   PartSearch search(seq, wanted, shown);

@@ -26,9 +26,13 @@ struct TerminalSequences {
   bool moveNeedsPlainVideo = false;   ///< the cursor may be moved only in normal video
   std::string foreground[16];         ///< by terminal colour number
   std::string background[16];
-  std::string cursorTo[kScreenRows][kScreenCols];  ///< absolute move to (row, col)
-  std::string toColumn[kScreenCols];               ///< to a column of the same row
-  std::string carriageReturn;                      ///< to the first column
+  /// Absolute moves to (row, col). Where `fillCursorTo` is given, an empty one is filled
+  /// in from it the first time it is asked for (CursorTo), since a move is wanted to few
+  /// of the cells and filling all of them would hold up the start.
+  mutable std::string cursorTo[kScreenRows][kScreenCols];
+  std::string (*fillCursorTo)(int row, int col) = nullptr;
+  std::string toColumn[kScreenCols];  ///< to a column of the same row
+  std::string carriageReturn;         ///< to the first column
   // Relative moves: the one-step form and, by index n, the n-step form.
   std::string cursorRight1;
   std::string cursorRight[kScreenCols];
@@ -131,6 +135,9 @@ struct StreamCursor {
 /// and blink stay unless its preferred foreground comes free with the change.
 void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
                std::string& out);
+
+/// The absolute move to (row, col), filled in when first asked for.
+const std::string& CursorTo(const TerminalSequences& seq, int row, int col);
 
 /// The cheapest way to move the cursor to (row, col), sent; the cursor is then there.
 void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,

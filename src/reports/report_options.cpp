@@ -339,6 +339,14 @@ void PickSortOrder() {
   }
 }
 
+const char* SortOrderText(int order) {
+  return kOrderNames[order - 1];
+}
+
+const char* ColumnText(int column) {
+  return kColumnNames[column - 1];
+}
+
 void SetSortOrder(int order) {
   Options().sortOrder = static_cast<uint8_t>(order);
   Options().sortOrderName.Set(kOrderNames[order - 1]);

@@ -72,6 +72,10 @@ bool ReportOptionsForm(int kind);
 void PickSortOrder();
 /// Chooses the job order (1-13) and its name; nothing is sorted yet.
 void SetSortOrder(int order);
+/// The name the job order picker gives an order (1-13).
+const char* SortOrderText(int order);
+/// The name the column picker gives a table column (1-14).
+const char* ColumnText(int column);
 /// Whether the selected table columns together fit the printer's page width.
 bool SelectedColumnsFitThePage();
 /// The item picker over the table columns with their width total; sets columnSelected.

@@ -27,7 +27,8 @@ TEST(CommandLine, HelpAndVersionWriteToStdoutAndSucceed) {
     CommandLineRun run = RunWith({option});
     EXPECT_FALSE(run.outcome.startProgram) << option;
     EXPECT_EQ(run.outcome.exitStatus, kExitSuccess) << option;
-    EXPECT_TRUE(run.out.starts_with("Usage: ztk [DIRECTORY | FILE.DAT]\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("Usage: ztk [DIRECTORY | FILE.DAT | PLAN.XML | JOBS.CSV]\n"))
+        << run.out;
     EXPECT_NE(run.out.find("\n  ztk help [COMMAND]\n      shows the usage"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.err, "") << option;
@@ -173,6 +174,56 @@ TEST_F(StartingPlaceTest, AnythingElseIsNamedAndRefused) {
     EXPECT_TRUE(run.err.ends_with("\nTry 'ztk --help' for more information.\n")) << run.err;
     EXPECT_EQ(run.out, "") << c.arguments[0];
   }
+}
+
+TEST_F(StartingPlaceTest, APlanOfAnotherToolIsImportedBesideItAndStartedOn) {
+  std::ofstream(dir + "/plans/Shed.xml")
+      << "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>Shed</Title>"
+         "<StartDate>2027-03-01T08:00:00</StartDate><Tasks><Task><UID>1</UID><ID>1</ID>"
+         "<Name>Base</Name><Duration>PT16H0M0S</Duration></Task></Tasks></Project>";
+  std::ofstream(dir + "/plans/jobs.CSV") << "Number,Name,Length\r\n1,Dig,3\r\n";
+  std::ofstream(dir + "/plan.xml") << "<Project/>";
+  std::ofstream(dir + "/harbour works.xml") << "<Project/>";
+  const struct {
+    std::string plan;
+    std::string projectFile;
+  } started[] = {{dir + "/plans/Shed.xml", "SHED.DAT"}, {dir + "/plans/jobs.CSV", "JOBS.DAT"}};
+  for (const auto& c : started) {
+    CommandLineRun run = RunWith({c.plan});
+    EXPECT_TRUE(run.outcome.startProgram) << c.plan << ": " << run.err;
+    EXPECT_EQ(run.outcome.startDirectory, dir + "/plans/");
+    EXPECT_EQ(run.outcome.projectFile, c.projectFile);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/plans/" + c.projectFile));
+    EXPECT_NE(run.err.find(c.plan + ": 1 job, 0 links, "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("ztk: '" + c.plan + "' imported into " + dir + "/plans/" +
+                                  c.projectFile + "\n"))
+        << run.err;
+  }
+  // Never over a file that exists, nor under a name bent to fit: ztk import with a free name.
+  const auto written = std::filesystem::last_write_time(dir + "/plans/SHED.DAT");
+  const struct {
+    std::string plan;
+    std::string problem;
+    std::string command;
+  } refused[] = {
+      {dir + "/plans/Shed.xml", "SHED.DAT exists beside it",
+       "ztk import mspdi '" + dir + "/plans/Shed.xml' -o '" + dir + "/plans/SHED1.DAT'"},
+      {dir + "/plan.xml", "PLAN.DAT exists beside it",
+       "ztk import mspdi '" + dir + "/plan.xml' -o '" + dir + "/PLAN1.DAT'"},
+      {dir + "/harbour works.xml",
+       "\"harbour works\" makes no project file name (NAME.DAT, NAME 1 to 8 letters A-Z, "
+       "digits or _)",
+       "ztk import mspdi '" + dir + "/harbour works.xml' -o '" + dir + "/HARBOURW.DAT'"},
+  };
+  for (const auto& c : refused) {
+    CommandLineRun run = RunWith({c.plan});
+    EXPECT_FALSE(run.outcome.startProgram) << c.plan;
+    EXPECT_EQ(run.outcome.exitStatus, kExitFailure) << c.plan;
+    EXPECT_EQ(run.err, "ztk: '" + c.plan + "': " + c.problem +
+                           "; import it under a name of its own:\n  " + c.command + "\n");
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/plans/SHED.DAT"), written);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PLAN1.DAT"));
 }
 
 TEST_F(StartingPlaceTest, EnteringTheStartDirectory) {

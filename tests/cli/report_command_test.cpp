@@ -118,14 +118,20 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
       {{"listing"}, "LP" + noPreview + "Q"},
       {{"listing", "--sort", "12", "--first", "2", "--last", "5"},
        "L" + std::string("F2") + Enter + "L5" + Enter + OrderKeys(12) + "P" + noPreview + "Qy"},
-      {{"table"}, "TP" + noPreview + "Q"},
+      {{"table"}, "T" + ColumnKeys({1, 2, 3, 5, 6, 10}) + "P" + noPreview + "Q"},
+      {{"table", "--columns", "number,name,start,finish,slack", "--sort", "finish"},
+       "T" + ColumnKeys({1, 2, 5, 6, 10}) + OrderKeys(6) + "P" + noPreview + "Qy"},
+      {{"table", "--columns", "costs,1,prerequisites", "--sort", "tag"},
+       "T" + ColumnKeys({1, 12, 13}) + OrderKeys(12) + "P" + noPreview + "Qy"},
       {{"table", "--columns", "1,2,3,4,5,6", "--no-dates"},
        "T" + ColumnKeys({1, 2, 3, 4, 5, 6}) + "Dn" + "P" + noPreview + "Q"},
       {{"table", "--columns", "1,2,7,8,10,11,12", "--skill", "1", "--sort", "5"},
        "T" + ColumnKeys({1, 2, 7, 8, 10, 11, 12}) + "S1" + Enter + OrderKeys(5) + "P" + noPreview +
            "Qy"},
+      // The default columns with Milestones are too wide for 79: slack and the late
+      // dates are left out.
       {{"table", "--milestones", "--no-headings"},
-       "T" + ColumnKeys({1, 2, 9}) + "Hn" + "P" + noPreview + "Q"},
+       "T" + ColumnKeys({1, 2, 3, 5, 9}) + "Hn" + "P" + noPreview + "Q"},
       {{"table", "--columns", "1,13"}, "T" + ColumnKeys({1, 13}) + "P" + noPreview + "Q"},
       {{"table", "--columns", "14", "--sort", "9"},
        "T" + ColumnKeys({14}) + OrderKeys(9) + "P" + noPreview + "Qy"},
@@ -133,7 +139,7 @@ TEST_F(ReportCommandTest, EveryReportIsTheFileTheReportsMenuPrints) {
       {{"graph", "--no-names"}, "GNnP" + noPreview + "Q"},
       {{"graph", "--skill", "3", "--first", "2"},
        "G" + std::string("F2") + Enter + "S3" + Enter + "P" + noPreview + "Q"},
-      {{"all"}, "AQ"},
+      {{"all"}, "T" + ColumnKeys({1, 2, 3, 5, 6, 10}) + "QAQ"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -177,6 +183,17 @@ TEST_F(ReportCommandTest, AReportIsTextInTheLocalesEncoding) {
   EXPECT_EQ(RunWith({"report", "listing", "--encoding", "locale", PlanPath()}).out,
             HostText(printed, PrintedKind::report, HostEncoding::ascii));
   ResetHostText();
+}
+
+TEST_F(ReportCommandTest, TheUsageListsTheColumnsAndTheOrdersByNumberAndName) {
+  const CommandLineRun run = RunWith({"help", "report"});
+  EXPECT_EQ(run.outcome.exitStatus, kExitSuccess);
+  for (const char* line :
+       {"   1 number         Job number\n", "   5 start          Early start\n",
+        "   6 finish         Late finish\n", "  14 manpower       Manpower levels\n",
+        "  12 tag            Slash tag\n", "  13 current        Current order\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
 }
 
 TEST_F(ReportCommandTest, TheDifExportIsTheFileOfTheMenuAndOutputGoesToANewFile) {
@@ -232,10 +249,18 @@ TEST_F(ReportCommandTest, BadInputGivesAMessageAFailingStatusAndNoOutput) {
        "ztk: unknown format 'xls' (dif, csv, tjp, mspdi, html, svg, json)"},
       {{"report", "table", "--sort", "0", PlanPath()},
        kExitUsage,
-       "ztk: invalid value '0' for --sort (1-13)"},
+       "ztk: invalid value '0' for --sort (1-13 or a name)"},
+      {{"report", "table", "--sort", "Name", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value 'Name' for --sort (1-13 or a name)"},
       {{"report", "table", "--columns", "1,,2", PlanPath()},
        kExitUsage,
-       "ztk: invalid value '1,,2' for --columns (column numbers 1-14 separated by commas)"},
+       "ztk: invalid value '1,,2' for --columns (column numbers 1-14 or names separated by "
+       "commas)"},
+      {{"report", "table", "--columns", "name,15", PlanPath()},
+       kExitUsage,
+       "ztk: invalid value 'name,15' for --columns (column numbers 1-14 or names separated by "
+       "commas)"},
       {{"report", "table", "--skill", "10", PlanPath()},
        kExitUsage,
        "ztk: invalid value '10' for --skill (0-9)"},

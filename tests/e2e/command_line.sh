@@ -28,7 +28,7 @@ run_without_terminal() {
 
 # --- Without a terminal.
 run_without_terminal 0 --help
-head -n 1 "$E2E_DIR/out" | grep -qx 'Usage: ztk \[DIRECTORY | FILE.DAT\]' ||
+head -n 1 "$E2E_DIR/out" | grep -qx 'Usage: ztk \[DIRECTORY | FILE.DAT | PLAN.XML | JOBS.CSV\]' ||
   e2e_fail "--help wrote: $(cat "$E2E_DIR/out")"
 [[ ! -s "$E2E_DIR/err" ]] || e2e_fail "--help wrote to stderr"
 run_without_terminal 0 --version

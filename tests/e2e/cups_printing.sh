@@ -91,7 +91,8 @@ lpadmin -p zpdf -E -v cups-pdf:/ -P "$PPD" -o pdftops-renderer-default=pdftocair
 WORK="$E2E_DIR/work"
 mkdir "$WORK"
 (cd "$WORK" && "$HELPER" plan PLAN.DAT 40) || e2e_fail "the helper wrote no project"
-"$ZTK" report all "$WORK/PLAN.DAT" >"$E2E_DIR/all.txt" || e2e_fail "ztk report all failed"
+# The Reports menu starts with the table of number and name; the command is given the same.
+"$ZTK" report all --columns number,name "$WORK/PLAN.DAT" >"$E2E_DIR/all.txt" || e2e_fail "ztk report all failed"
 e2e_start "$WORK" sleep 600
 
 # print_all NAME ENVIRONMENT: a run of the program in a window NAME with the environment

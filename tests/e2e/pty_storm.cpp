@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -103,6 +104,9 @@ bool Start(Storm& storm) {
     execl(storm.ztk.c_str(), storm.ztk.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  // A write never waits: a program that ended just before it would leave it waiting on a
+  // terminal nobody reads, for ever.
+  fcntl(storm.master, F_SETFL, fcntl(storm.master, F_GETFL) | O_NONBLOCK);
   storm.child = child;
   ++storm.starts;
   return TakesKeys(storm);

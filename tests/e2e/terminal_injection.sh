@@ -81,4 +81,16 @@ sleep 0.5
 title=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_title}')
 [[ "$title" == KEPT ]] || e2e_fail "the report set the pane's title to \"$title\""
 e2e_tmux capture-pane -p -t "$E2E_TARGET" | grep -q -F 'Ç¢' || e2e_fail "the report did not show Ç¢"
+
+# In a Latin-1 locale the report's letters are Latin-1 bytes (Ç C7h, ¢ A2h), and no byte of
+# 80h-9Fh is sent; the locale is made for the test, as latin1.sh makes it.
+LOCALES="$E2E_DIR/locales"
+mkdir "$LOCALES"
+if localedef -i en_US -f ISO-8859-1 "$LOCALES/en_US.ISO-8859-1" >/dev/null 2>&1; then
+  LOCPATH="$LOCALES" LC_ALL=en_US.ISO-8859-1 "$ZTK" report listing "$WORK/NAMES.DAT" \
+    >"$E2E_DIR/latin1.txt"
+  LC_ALL=C grep -q -a $'\xc7\xa2' "$E2E_DIR/latin1.txt" || e2e_fail "no Latin-1 Ç¢ in the report"
+  ! LC_ALL=C grep -q -a $'[\x80-\x9f]' "$E2E_DIR/latin1.txt" ||
+    e2e_fail "the Latin-1 report holds bytes 80h-9Fh"
+fi
 echo "PASS"

@@ -66,13 +66,19 @@ std::string Document(const Habit& habit) {
 }
 
 /// Days off every Saturday from 2000 on (writers repeat a weekly exception as one
-/// exception per week), and one holiday on 18 January 2027.
+/// exception per week), a working day each month of 2001, and one holiday on 18 January
+/// 2027.
 std::string ThousandsOfExceptions() {
   std::string exceptions;
   for (int day = DayNumber(Date{1, 1, 0, 0}); day < DayNumber(Date{3, 1, 27, 0}); day += 7) {
     const std::string date = IsoDate(dateOfDayNumber(day));
     exceptions += "<Exception><TimePeriod><FromDate>" + date + "T00:00:00</FromDate><ToDate>" +
                   date + "T23:59:00</ToDate></TimePeriod><DayWorking>0</DayWorking></Exception>";
+  }
+  for (int month = 1; month <= 12; ++month) {  // a working Sunday a month in 2001
+    const std::string date = IsoDate(Date{static_cast<uint8_t>(month), 7, 1, 0});
+    exceptions += "<Exception><TimePeriod><FromDate>" + date + "T00:00:00</FromDate><ToDate>" +
+                  date + "T23:59:00</ToDate></TimePeriod><DayWorking>1</DayWorking></Exception>";
   }
   exceptions +=
       "<Exception><TimePeriod><FromDate>2027-01-18T00:00:00</FromDate><ToDate>2027-01-18T23:59:"
@@ -232,6 +238,7 @@ TEST(MspdiHabitsTest, EachCaseIsNamedOnceWithTheStartItKeeps) {
        "project: tasks start from 2027-01-04, before its <StartDate> 2027-03-01; the project "
        "starts on 2027-01-04"},
       {4, "calendar: 1411 days off before the project start left out"},
+      {4, "calendar: 12 working days outside the plan left out"},
       {6,
        "task 2 \"T2\": lag of 2 days on the link from task 1 \"T1\" left out; it starts no "
        "earlier than its Start 2027-01-08"},

@@ -320,18 +320,10 @@ TEST_F(MspdiImportTest, BadDocumentsAreRefusedWithThePlace) {
       {"<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
        "<Name>x</Name></Task></Tasks></Project>",
        "no <StartDate> and its tasks no <Start>"},
-      {Document("<Tasks>\n" + Task(1, "Long", "<Duration>PT9000H0M0S</Duration>") + "</Tasks>"),
-       "line 8: task 1 \"Long\": duration of 1125 days is out of range"},
       {Document("<Tasks>\n" + Task(1, "Odd", "<Duration>eight hours</Duration>") + "</Tasks>"),
        "line 8: <Duration> is not a duration"},
       {Document("<Tasks>\n" + Task(1, "Late", "<Start>2070-01-01T08:00:00</Start>") + "</Tasks>"),
        "line 8: <Start> is out of range"},
-      {Document("<Tasks>\n" +
-                Task(1, "Far",
-                     "<ConstraintType>4</ConstraintType><ConstraintDate>2065-12-01T08:00:00</"
-                     "ConstraintDate>") +
-                "</Tasks>"),
-       "task 1 \"Far\": start constraint is out of range"},
       {Document("<Tasks>\n" + Task(1, "Done", "<PercentComplete>140</PercentComplete>") +
                 "</Tasks>"),
        "line 8: <PercentComplete> is out of range"},
@@ -402,6 +394,21 @@ TEST_F(MspdiImportTest, TasksBeforeTheStartDateMoveTheProjectStart) {
   EXPECT_EQ(NotesWith({"project", "no <StartDate>", "2026-12-01"}), 1) << Notes();
 }
 
+TEST_F(MspdiImportTest, WhatNoFieldHoldsIsHeldOrLeftOut) {
+  const std::string far =
+      "<ConstraintType>4</ConstraintType><ConstraintDate>2065-12-01T08:00:00</ConstraintDate>"
+      "<Deadline>2065-12-01T08:00:00</Deadline>";
+  ASSERT_TRUE(Import(Document("<Tasks>\n" + Task(1, "Long", "<Duration>PT9000H0M0S</Duration>") +
+                              Task(2, "Far", Days(1) + far) + "</Tasks>")))
+      << result.error;
+  EXPECT_EQ(JobAt(1).length, 999);
+  EXPECT_EQ(NotesWith({"task 1 \"Long\"", "length of 1125 days held at 999"}), 1) << Notes();
+  EXPECT_EQ(JobAt(2).earliestStart, 0);
+  EXPECT_EQ(JobAt(2).deadline, 0);
+  EXPECT_EQ(NotesWith({"task 2 \"Far\"", "start constraint beyond time unit 9999 left out"}), 1);
+  EXPECT_EQ(NotesWith({"task 2 \"Far\"", "deadline beyond time unit 9999 left out"}), 1);
+}
+
 TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {
   std::string tasks =
       "<Tasks>" + Task(1, "Dig", Days(7)) + Task(2, "Fill", Days(10) + Link(1)) + "</Tasks>";
@@ -413,6 +420,54 @@ TEST_F(MspdiImportTest, WeeksScaleCountsWorkingWeeks) {
   EXPECT_EQ(JobAt(2).earlyStart, 2);
   EXPECT_EQ(NotesWith({"task 1 \"Dig\"", "rounded up to 2"}), 1) << Notes();
   EXPECT_EQ(NotesWith({"holiday", "Days scale"}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+/// This program's own fields: with the definitions of its extended attributes the
+/// document is its export, and a "must start on" is a fixed start, the status date the
+/// slip date, and the milestone marks and the earliest start of a fixed job come from the
+/// attributes; without them the same elements are read as another tool means them.
+TEST_F(MspdiImportTest, TheOwnAttributesOfThisProgramsExportComeBack) {
+  const std::string definitions =
+      "<ExtendedAttributes>"
+      "<ExtendedAttribute><FieldID>188743731</FieldID><Alias>Milestone marks</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743734</FieldID><Alias>Earliest start</Alias>"
+      "</ExtendedAttribute>"
+      "<ExtendedAttribute><FieldID>188743737</FieldID><Alias>Critical path</Alias>"
+      "</ExtendedAttribute></ExtendedAttributes>";
+  auto attribute = [](const char* id, const char* value) {
+    return std::string("<ExtendedAttribute><FieldID>") + id + "</FieldID><Value>" + value +
+           "</Value></ExtendedAttribute>";
+  };
+  const std::string tasks =
+      "<Tasks>" +
+      Task(0, "Bridge",
+           "<OutlineLevel>0</OutlineLevel><Summary>1</Summary>" + attribute("188743737", "no")) +
+      Task(1, "Base",
+           "<OutlineLevel>1</OutlineLevel>" + Days(2) +
+               "<Milestone>1</Milestone><ConstraintType>2</ConstraintType>"
+               "<ConstraintDate>2027-01-07T08:00:00</ConstraintDate>" +
+               attribute("188743731", "start") + attribute("188743734", "2027-01-05T08:00:00")) +
+      "</Tasks>";
+  const std::string inside = "<StatusDate>2027-01-06T08:00:00</StatusDate>" + kCalendar + tasks;
+  ASSERT_TRUE(Import(Document(definitions + inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 3);
+  EXPECT_EQ(JobAt(1).earliestStart, 1);
+  EXPECT_TRUE(JobAt(1).milestoneAtStart);
+  EXPECT_FALSE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 2);
+  EXPECT_FALSE(project.header.findCriticalPath);
+  ASSERT_TRUE(Import(Document(inside)));
+  EXPECT_EQ(JobAt(1).scheduledStart, 0);
+  EXPECT_EQ(JobAt(1).earliestStart, 3);
+  EXPECT_FALSE(JobAt(1).milestoneAtStart);
+  EXPECT_TRUE(JobAt(1).milestoneAtEnd);
+  EXPECT_EQ(project.header.slipDate, 0);
+  EXPECT_TRUE(project.header.findCriticalPath);
 }
 
 }  // namespace
