@@ -16,7 +16,7 @@ constexpr std::array kBatchCommands = {
     BatchCommand{"report", "KIND FILE.DAT [OPTIONS]",
                  "writes a report of the project as the Reports menu prints it", RunReportCommand},
     BatchCommand{"export", "FORMAT FILE.DAT [OPTIONS]",
-                 "writes the project as dif, csv, tjp (TaskJuggler) or mspdi (MS Project XML)",
+                 "writes the project as dif, csv, tjp, mspdi, json, or a picture (html, svg)",
                  RunExportCommand},
     BatchCommand{"import", "FORMAT FILE -o NAME.DAT [OPTIONS]",
                  "writes a new project file from mspdi (MS Project XML) or csv", RunImportCommand},
