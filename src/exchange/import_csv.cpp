@@ -24,11 +24,6 @@
 
 namespace {
 
-constexpr int kLargestLength = 999;
-constexpr int kLargestTimeUnit = 9999;
-constexpr int kLargestCost = 9999;
-constexpr int kFirstYear = 1977;
-constexpr int kLastYear = 2065;
 constexpr int kFirstCenturyYear = 77;  ///< two-digit years from here on are 19yy
 constexpr int kLastMonth = 12;
 constexpr std::string_view kManpowerPrefix = "manpower ";
@@ -437,6 +432,19 @@ bool PlaceColumn(Reader& reader, const std::vector<Row>& rows, size_t i,
   return true;
 }
 
+/// The unknown columns as the refusal names them: the first ten, then how many more.
+std::string UnknownColumnList(const std::vector<std::string>& unknown) {
+  constexpr size_t kNamed = 10;
+  std::string list;
+  for (size_t i = 0; i < unknown.size() && i < kNamed; ++i) {
+    list += (i == 0 ? "" : ", ") + unknown[i];
+  }
+  if (unknown.size() > kNamed) {
+    list += " and " + std::to_string(unknown.size() - kNamed) + " more";
+  }
+  return list;
+}
+
 /// Finds every column of the header. A column the reader cannot place is an error unless
 /// unknown columns are ignored, when it is noted.
 bool TakeHeader(Reader& reader, const std::vector<Row>& rows) {
@@ -452,16 +460,13 @@ bool TakeHeader(Reader& reader, const std::vector<Row>& rows) {
   if (!reader.error.empty()) {
     return false;
   }
-  for (const std::string& label : unknown) {
-    if (reader.options.ignoreUnknown) {
+  if (reader.options.ignoreUnknown) {
+    for (const std::string& label : unknown) {
       AddNote(reader.result, label, "unknown column ignored", "unknown; ignored");
-    } else {
-      reader.error +=
-          (reader.error.empty() ? "line " + std::to_string(header.line) + ": " : ", ") + label;
     }
-  }
-  if (!reader.error.empty()) {
-    reader.error += " unknown; the columns known are " + KnownNames();
+  } else if (!unknown.empty()) {
+    reader.error = "line " + std::to_string(header.line) + ": " + UnknownColumnList(unknown) +
+                   " unknown; the columns known are " + KnownNames();
     reader.result.unknownColumn = true;
     return false;
   }
@@ -587,7 +592,7 @@ bool TakeUnit(Reader& reader, const Row& row, Column column, int16_t& unit) {
     return false;
   }
   int value = UnitOfDay(reader.tables, day);
-  if (value < 0 || value > kLargestTimeUnit) {
+  if (value < 0 || value > kLastTimeUnit) {
     reader.error =
         Place(row, column) + ": " + EchoedValue(text) + " is out of range (beyond time unit 9999)";
     return false;
@@ -644,12 +649,12 @@ bool TakeJob(Reader& reader, const Row& row, ImportJob& imported) {
   SetImportedText(job.name, Field(reader, row, columnName), imported.label, "name", reader.result);
   int milestone = 0;
   int completed = 0;
-  if (!TakeWhole(reader, row, columnLength, kLargestLength, job.length) ||
+  if (!TakeWhole(reader, row, columnLength, kLongestJob, job.length) ||
       !TakeUnit(reader, row, columnEarliestStart, job.earliestStart) ||
       !TakeUnit(reader, row, columnFixedStart, job.scheduledStart) ||
       !TakeUnit(reader, row, columnDeadline, job.deadline) ||
-      !TakeWhole(reader, row, columnWorkDone, kLargestLength, job.workDone) ||
-      !TakeWhole(reader, row, columnDirectCost, kLargestCost, job.directCost) ||
+      !TakeWhole(reader, row, columnWorkDone, kLongestJob, job.workDone) ||
+      !TakeWhole(reader, row, columnDirectCost, kLargestAmount, job.directCost) ||
       !TakeChoice(reader, row, columnCompleted, {"no", "yes"}, completed) ||
       !TakeChoice(reader, row, columnMilestone, {"no", "start", "end", "both"}, milestone)) {
     return false;

@@ -11,19 +11,17 @@
 
 #include "platform/cp437.h"
 #include "project/project.h"
-#include "schedule/schedule.h"
 #include "exchange/exchange.h"
 #include "exchange/json_value.h"
+#include "plan/plan.h"
 
 namespace {
 
 using Kind = JsonValue::Kind;
 
-constexpr int kMostTyped = 9999;  ///< the largest value of a field typed with four digits
-constexpr int kLongestJob = 999;  ///< the job form takes three digits
-constexpr int kRevisionLimit = 999;
-constexpr int kFirstYear = 1977;
-constexpr int kLastYear = 2076;
+/// A stored date's two-digit year reaches 2076 (years 0 to 76 are 20yy), beyond the last
+/// usable date, and the text form keeps whatever a project file holds.
+constexpr int kLastStoredYear = 2076;
 
 /// The first refusal, "path: why"; the walk stops at it.
 struct Walk {
@@ -241,10 +239,10 @@ bool ReadDate(Walk& walk, const JsonValue& value, const std::string& path, Date&
                       TakeDigits(text, 8, 2, day);
   const Date date{static_cast<uint8_t>(month), static_cast<uint8_t>(day),
                   static_cast<uint8_t>(year % 100), 0};
-  if (!shaped || year < kFirstYear || year > kLastYear || !IsCalendarDate(date)) {
+  if (!shaped || year < kFirstYear || year > kLastStoredYear || !IsCalendarDate(date)) {
     return Refuse(walk, path,
                   Quoted(text) + " is not a date YYYY-MM-DD from " + std::to_string(kFirstYear) +
-                      " to " + std::to_string(kLastYear));
+                      " to " + std::to_string(kLastStoredYear));
   }
   out = date;
   return true;
@@ -313,14 +311,14 @@ bool ReadHeader(Walk& walk, const JsonValue& value, ProjectHeader& h) {
       ReadText(walk, value, path, "manUnitName", h.manUnitName) &&
       ReadDate(walk, *Get(value, "startDate"), Path(path, "startDate"), h.startDate) &&
       ReadDate(walk, *Get(value, "dateStamp"), Path(path, "dateStamp"), h.dateStamp) &&
-      ReadNumber(walk, value, path, "slipDate", 0, kMostTyped, h.slipDate) &&
+      ReadNumber(walk, value, path, "slipDate", 0, kLastTimeUnit, h.slipDate) &&
       ReadText(walk, value, path, "directCostUnit", h.directCostUnit) &&
       ReadScale(walk, value, path, "directCostScale", h.directCostScale) &&
       ReadText(walk, value, path, "manpowerCostUnit", h.manpowerCostUnit) &&
       ReadScale(walk, value, path, "manpowerCostScale", h.manpowerCostScale) &&
       ReadFlag(walk, value, path, "findCriticalPath", h.findCriticalPath) &&
       ReadDate(walk, *Get(value, "revisionDate"), Path(path, "revisionDate"), h.revisionDate) &&
-      ReadNumber(walk, value, path, "revisionNumber", -kRevisionLimit, kRevisionLimit,
+      ReadNumber(walk, value, path, "revisionNumber", -kLastRevision, kLastRevision,
                  h.revisionNumber);
   if (read && !(h.timeScale == "Days" || h.timeScale == "Weeks")) {
     return Refuse(walk, Path(path, "timeScale"),
@@ -343,7 +341,7 @@ bool ReadSkills(Walk& walk, const JsonValue& list, ProjectHeader& h) {
     SkillRecord& record = h.skills[k + 1];
     if (!WantMembers(walk, skill, place, {"title", "salary"}) ||
         !ReadText(walk, skill, place, "title", record.title) ||
-        !ReadNumber(walk, skill, place, "salary", 0, kMostTyped, record.salary)) {
+        !ReadNumber(walk, skill, place, "salary", 0, kLargestAmount, record.salary)) {
       return false;
     }
   }
@@ -434,15 +432,15 @@ bool ReadJob(Walk& walk, const JsonValue& value, const std::string& path, JobRec
       ReadText(walk, value, path, "name", job.name) &&
       ReadNumber(walk, value, path, "length", 0, kLongestJob, job.length) &&
       ReadJobNumbers(walk, *Get(value, "prereqs"), Path(path, "prereqs"), kPrereqCount, prereqs) &&
-      ReadNumber(walk, value, path, "earliestStart", 0, kMostTyped, job.earliestStart) &&
-      ReadNumber(walk, value, path, "scheduledStart", INT16_MIN, INT16_MAX, job.scheduledStart) &&
-      ReadNumber(walk, value, path, "deadline", 0, kMostTyped, job.deadline) &&
+      ReadNumber(walk, value, path, "earliestStart", 0, kLastTimeUnit, job.earliestStart) &&
+      ReadNumber(walk, value, path, "scheduledStart", 0, kLastTimeUnit, job.scheduledStart) &&
+      ReadNumber(walk, value, path, "deadline", 0, kLastTimeUnit, job.deadline) &&
       ReadNumber(walk, value, path, "workDone", 0, kLongestJob, job.workDone) &&
       ReadFlag(walk, value, path, "completed", job.completed) &&
       ReadFlag(walk, value, path, "milestoneAtStart", job.milestoneAtStart) &&
       ReadFlag(walk, value, path, "milestoneAtEnd", job.milestoneAtEnd) &&
-      ReadNumber(walk, value, path, "directCost", 0, kMostTyped, job.directCost) &&
-      ReadNumbers(walk, value, path, "manpower", 0, kMostTyped, job.manpower, kSkillCount) &&
+      ReadNumber(walk, value, path, "directCost", 0, kLargestAmount, job.directCost) &&
+      ReadNumbers(walk, value, path, "manpower", 0, kMostManpower, job.manpower, kSkillCount) &&
       ReadFlag(walk, value, path, "noPrereqs", job.noPrereqs) &&
       ReadFlag(walk, value, path, "levelled", job.levelled);
   if (!read) {

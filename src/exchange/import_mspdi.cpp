@@ -33,13 +33,8 @@ namespace {
 constexpr const char* kNamespace = "http://schemas.microsoft.com/project";
 constexpr double kDefaultMinutesPerDay = 480;
 constexpr double kDefaultMinutesPerWeek = 2400;
-constexpr int kFirstYear = 1977;
-constexpr int kLastYear = 2065;
 constexpr int kMinutesPerHour = 60;
-constexpr int kLargestLength = 999;
-constexpr int kLargestTimeUnit = 9999;
 constexpr int kManpowerPerUnit = 10;
-constexpr int16_t kLargestManpower = 9999;
 constexpr int kDaysPerWeek = 7;
 constexpr int kLinkFinishStart = 1;
 constexpr int kConstraintAsSoonAsPossible = 0;
@@ -842,8 +837,8 @@ bool TakeOwnProjectValues(Reader& reader, xmlNode* root) {
     return false;
   }
   const int unit = hasStatus ? UnitOfDay(reader.tables, DayNumber(status)) : 0;
-  header.slipDate = static_cast<int16_t>(std::clamp(unit, 0, kLargestTimeUnit));
-  header.revisionNumber = static_cast<int16_t>(std::clamp(revision, 0L, 999L));
+  header.slipDate = static_cast<int16_t>(std::clamp<int>(unit, 0, kLastTimeUnit));
+  header.revisionNumber = static_cast<int16_t>(std::clamp<long>(revision, 0L, kLastRevision));
   xmlNode* criticalPath = reader.Own(0, kMspdiCriticalPath.alias);
   header.findCriticalPath = criticalPath == nullptr || Text(Child(criticalPath, "Value")) != "no";
   xmlNode* manUnit = reader.Own(0, kMspdiManUnit.alias);
@@ -1218,7 +1213,7 @@ const char* LinkTypeName(int type) {
 /// case ends with; empty when the task has no Start the project can hold.
 std::string HoldAtStart(const Reader& reader, const Task& task, JobRecord& job) {
   const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
-  if (unit < 0 || unit > kLargestTimeUnit) {
+  if (unit < 0 || unit > kLastTimeUnit) {
     return "";
   }
   job.earliestStart = std::max(job.earliestStart, static_cast<int16_t>(unit));
@@ -1322,7 +1317,7 @@ double ElapsedUnits(const Reader& reader, const Task& task) {
   const int days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
   const Moment to{from.day + days, static_cast<int>(std::lround(minutes)) - days * kMinutesPerDay};
   const int last = FinishUnit(reader, to);
-  return last < 0 ? kLargestLength + 1 : std::max(0, last - StartUnit(reader, from));
+  return last < 0 ? kLongestJob + 1 : std::max(0, last - StartUnit(reader, from));
 }
 
 /// Whether the task keeps a calendar other than the project's.
@@ -1384,11 +1379,11 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
                     spanWords + HoldAtStart(reader, task, job));
   }
   rounded = takesSpan ? span : rounded;
-  if (rounded > kLargestLength) {
+  if (rounded > kLongestJob) {
     reader.Note(label, "length held at 999",
                 "length of " + Counted(rounded, UnitName(reader)) +
                     " held at 999, the longest a job takes");
-    rounded = kLargestLength;
+    rounded = kLongestJob;
   }
   job.length = static_cast<int16_t>(rounded);
   return true;
@@ -1397,7 +1392,7 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
 /// A time unit for a field of at most four digits; out of range stops the import.
 bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, const char* what,
                    int unit, int16_t& field) {
-  if (unit < 0 || unit > kLargestTimeUnit) {
+  if (unit < 0 || unit > kLastTimeUnit) {
     reader.failure = Failure{"line " + std::to_string(task.line) + ": " + label + ": " + what +
                              " is out of range (beyond time unit 9999)"};
     return false;
@@ -1410,7 +1405,7 @@ bool TimeUnitField(Reader& reader, const Task& task, const std::string& label, c
 /// what the field holds is left out with a note.
 void OptionalUnitField(Reader& reader, const std::string& label, const char* what, int unit,
                        int16_t& field) {
-  if (unit < 0 || unit > kLargestTimeUnit) {
+  if (unit < 0 || unit > kLastTimeUnit) {
     reader.Note(label, "dates beyond time unit 9999 left out",
                 std::string(what) + " beyond time unit 9999 left out");
     return;
@@ -1743,9 +1738,9 @@ void TakeSkills(Reader& reader, std::vector<ImportJob>& jobs) {
       reader.Note(job.label, "manpower rounded to tenths",
                   "manpower of " + NumberText(tenths / kManpowerPerUnit) + " rounded to tenths");
     }
-    if (total > kLargestManpower) {
+    if (total > kMostManpower) {
       reader.Note(job.label, "manpower above 999.9", "manpower above 999.9 held at 999.9");
-      total = kLargestManpower;
+      total = kMostManpower;
     }
     manpower = static_cast<int16_t>(total);
   }
@@ -1784,7 +1779,7 @@ void HoldLaterStarts(Reader& reader) {
       const Task& task = reader.tasks[static_cast<size_t>(reader.taskOfJob[n])];
       JobRecord& job = JobAt(numbers[n]);
       const int unit = task.hasStart ? StartUnit(reader, task.start) : -1;
-      if (held[n] || job.completed || unit <= job.earlyStart || unit > kLargestTimeUnit) {
+      if (held[n] || job.completed || unit <= job.earlyStart || unit > kLastTimeUnit) {
         continue;
       }
       held[n] = true;

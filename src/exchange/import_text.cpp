@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kLargestAmount = 9999;
 constexpr char kMissingLetter = '?';
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/host_text.h"
 #include "reports/reports.h"
-#include "schedule/schedule.h"
 #include "exchange/exchange.h"
+#include "plan/plan.h"
 
 namespace {
 

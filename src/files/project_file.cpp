@@ -188,11 +188,6 @@ void TidyLoadedHeader(ProjectHeader& header) {
   header.projectLoaded = true;
 }
 
-/// The largest value a field typed with four digits can hold.
-constexpr int16_t kMostTyped = 9999;
-/// The largest job length: the job form takes three digits.
-constexpr int16_t kLongestJob = 999;
-
 bool InRange(int16_t value, int16_t low, int16_t high) {
   return value >= low && value <= high;
 }
@@ -241,12 +236,12 @@ bool HeaderValuesAreEditable(const ProjectHeader& header) {
   }
   bool salaries = true;
   for (int k = 1; k <= kSkillCount; ++k) {
-    salaries = salaries && InRange(header.skills[k].salary, 0, kMostTyped);
+    salaries = salaries && InRange(header.skills[k].salary, 0, kLargestAmount);
   }
   auto isScale = [](int16_t scale) { return scale == 0 || scale == 3 || scale == 6; };
   return anyWorkingDay && salaries && (header.timeScale == "Days" || header.timeScale == "Weeks") &&
          isScale(header.directCostScale) && isScale(header.manpowerCostScale) &&
-         InRange(header.slipDate, 0, kMostTyped) && !header.directCostUnit.Empty() &&
+         InRange(header.slipDate, 0, kLastTimeUnit) && !header.directCostUnit.Empty() &&
          !header.manpowerCostUnit.Empty() && IsCalendarDate(header.startDate) &&
          IsCalendarDate(header.dateStamp) && IsCalendarDate(header.revisionDate) &&
          DatesAreReal(header.holidays, header.holidayCount) &&
@@ -347,12 +342,13 @@ bool SlotIsAcceptable(const uint8_t* slot, const JobRecord& job) {
   }
   bool manpower = true;
   for (int16_t tenths : job.manpower) {
-    manpower = manpower && InRange(tenths, 0, kMostTyped);
+    manpower = manpower && InRange(tenths, 0, kMostManpower);
   }
   return manpower && StoredStringIsClean(slot, kNameAt, 30) &&
          InRange(job.length, 0, kLongestJob) && InRange(job.workDone, 0, job.length) &&
-         InRange(job.earliestStart, 0, kMostTyped) && InRange(job.directCost, 0, kMostTyped) &&
-         InRange(job.deadline, 0, kMostTyped) && InRange(job.scheduledStart, 0, kMostTyped);
+         InRange(job.earliestStart, 0, kLastTimeUnit) &&
+         InRange(job.directCost, 0, kLargestAmount) && InRange(job.deadline, 0, kLastTimeUnit) &&
+         InRange(job.scheduledStart, 0, kLastTimeUnit);
 }
 
 JobTableEntry& EntryOf(int16_t number) {

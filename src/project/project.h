@@ -23,6 +23,16 @@ constexpr int kPrereqCount = 9;
 constexpr int kListLimit = 24;     ///< holidays and nonworking weeks
 constexpr int kMaxJobCount = 300;  ///< the most jobs a project can hold
 
+// The limits of the model's values: what the forms and dialogs let a user enter, and what
+// the project file reader and every importer hold to as well.
+constexpr int kFirstYear = 1977;          ///< the first year of a usable date (day 1)
+constexpr int kLastYear = 2065;           ///< the last year of a usable date (kLastDayNumber)
+constexpr int16_t kLongestJob = 999;      ///< a job's length and work done: three digits
+constexpr int16_t kLastTimeUnit = 9999;   ///< earliest and fixed starts, deadlines, the slip date
+constexpr int16_t kLargestAmount = 9999;  ///< a direct cost or a salary, in its cost unit
+constexpr int16_t kMostManpower = 9999;   ///< tenths of a person in one skill (999.9)
+constexpr int16_t kLastRevision = 999;    ///< the revision number
+
 struct SkillRecord {
   BoundedString<20> title;  ///< "Occupation"
   int16_t salary = 0;       ///< per man-unit, in manpowerCostUnit

@@ -242,4 +242,20 @@ TEST_F(ImportCommandTest, AnUnknownCsvColumnIsAUsageErrorUnlessIgnored) {
   EXPECT_EQ(JobAt(1).name.Str(), "Base");
 }
 
+TEST_F(ImportCommandTest, ARefusalNamesTenUnknownColumnsAndCountsTheRest) {
+  std::string header = "Number,Name,Length";
+  std::string row = "1,Base,2";
+  for (int k = 1; k <= 1000; ++k) {
+    header += ",Extra" + std::to_string(k);
+    row += ",x";
+  }
+  Write("jobs.csv", header + "\r\n" + row + "\r\n");
+  CommandLineRun refused = RunWith({"import", "csv", Path("jobs.csv"), "-o", Path("jobs.dat")});
+  EXPECT_EQ(refused.outcome.exitStatus, kExitUsage);
+  EXPECT_NE(refused.err.find("column \"Extra10\" and 990 more unknown; the columns known are"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("Extra11"), std::string::npos);
+}
+
 }  // namespace
