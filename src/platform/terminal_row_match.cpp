@@ -7,6 +7,7 @@
 // key comparison a row; nothing when no row changed.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -78,10 +79,9 @@ int Saving(const RowsToDraw& draw, const LineShift& move) {
 }  // namespace
 
 uint64_t CellKey(const StreamCell& cell) {
-  uint64_t key = 0;
-  for (int i = 0; i < 4; ++i) {
-    key = key << 8 | static_cast<uint8_t>(cell.text[i]);
-  }
+  uint32_t text = 0;
+  std::memcpy(&text, cell.text, sizeof text);
+  uint64_t key = text;
   key = key << 3 | cell.length;
   key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
   key = key << 5 | static_cast<uint8_t>(cell.bg + 1);

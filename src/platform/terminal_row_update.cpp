@@ -52,13 +52,25 @@ size_t RewriteCost(const TerminalSequences& seq, const StreamPen& pen, const Str
 
 }  // namespace
 
-void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                      int col, std::string& out) {
+namespace {
+
+/// Sends `move`, the cheapest move to (row, col), first leaving the video attributes where
+/// the terminal cannot move with them on.
+void SendMoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                          int row, int col, const std::string& move, std::string& out) {
   if (seq.moveNeedsPlainVideo && HasVideo(pen) &&
       !(cursor.known && cursor.row == row && cursor.col == col)) {
     ResetPen(seq, pen, out);
   }
-  AppendMove(seq, cursor, row, col, out);
+  out += move;
+  cursor = StreamCursor{true, row, col};
+}
+
+}  // namespace
+
+void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                      int col, std::string& out) {
+  SendMoveInPlainVideo(seq, pen, cursor, row, col, CheapestMove(seq, cursor, row, col), out);
 }
 
 void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
@@ -68,18 +80,17 @@ void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
     if (col == skipCol || LooksSame(wanted[col], shown[col])) {
       continue;
     }
-    bool rewrite = false;
-    if (cursor.known && cursor.row == row && cursor.col < col &&
-        col - cursor.col <= kLongestRewrite) {
-      size_t cost = RewriteCost(seq, pen, shown, cursor.col, col, skipCol);
-      rewrite = cost <= CheapestMove(seq, cursor, row, col).size();
-    }
+    // The move is worked out once, for the choice and for sending.
+    std::string move = CheapestMove(seq, cursor, row, col);
+    bool rewrite = cursor.known && cursor.row == row && cursor.col < col &&
+                   col - cursor.col <= kLongestRewrite &&
+                   RewriteCost(seq, pen, shown, cursor.col, col, skipCol) <= move.size();
     if (rewrite) {
       for (int again = cursor.col; again < col; ++again) {
         AppendCell(seq, pen, cursor, shown[again], shown[again], out);
       }
     } else {
-      MoveInPlainVideo(seq, pen, cursor, row, col, out);
+      SendMoveInPlainVideo(seq, pen, cursor, row, col, move, out);
     }
     AppendCell(seq, pen, cursor, wanted[col], shown[col], out);
   }

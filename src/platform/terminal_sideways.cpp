@@ -3,8 +3,10 @@
 // Method: for each shift each way, prefix counts over the row's cell keys give at once
 // how many cells a part from one column to another would make look as wanted; the best
 // part of each kind (reaching the row's end, ending nearest, reaching furthest) is kept
-// for the shifts of most characters matching only when moved. Cost: the keys and counts
-// once a row (80 cells), then a few columns' work for each of the tried shifts.
+// for the shifts of most characters matching only when moved, counted over the columns
+// of the characters not yet as wanted only. Cost: the keys and counts once a row (80
+// cells), a look at each such column for each shift, then a few columns' work for each
+// of the tried shifts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -191,7 +193,10 @@ struct PartSearch {
   /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
   /// any blank (drawing blanks costs little).
   int blanks[kBlankCountings][kScreenCols + 1] = {};
-  bool blank[kScreenCols];  // wanted as a blank
+  /// The columns wanted as a character (not a blank) that does not match as it stands,
+  /// left to right: where a shift may bring a character where it is wanted.
+  int movable[kScreenCols];
+  int movableCount = 0;
   int width = kScreenCols;  // the terminal's columns
 
   PartSearch(const TerminalSequences& seq, const StreamCell* wantedCells,
@@ -205,7 +210,9 @@ struct PartSearch {
       direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
       blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
-      blank[col] = cell.blank;
+      if (!cell.blank && wanted[col] != shown[col]) {
+        movable[movableCount++] = col;
+      }
     }
   }
 };
@@ -272,9 +279,10 @@ constexpr int kShiftsTried = 3;
 /// The characters (not blanks) that match shifted by `shift` but not as they stand.
 int ShiftedOnly(const PartSearch& row, int shift) {
   int count = 0;
-  for (int col = std::max(0, shift); col < std::min(kScreenCols, kScreenCols + shift); ++col) {
-    bool moves = row.wanted[col] == row.shown[col - shift] && row.wanted[col] != row.shown[col];
-    count += moves && !row.blank[col] ? 1 : 0;
+  for (int i = 0; i < row.movableCount; ++i) {
+    int col = row.movable[i];
+    int from = col - shift;
+    count += from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from] ? 1 : 0;
   }
   return count;
 }
@@ -340,6 +348,9 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
     return 0;
   }
   PartSearch search(seq, wanted, shown);
+  if (search.movableCount == 0) {
+    return 0;  // no shift brings a character where it is wanted
+  }
   // Turning the attributes off first brings in blanks of the terminal's own colours,
   // which only a row wanting such blanks can use.
   bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
