@@ -93,7 +93,7 @@ std::string ProjectHead() {
   std::string head = "<header>\n<h1>" + Title() + "</h1>\n<dl class=\"head\">\n";
   head += HeadItem("Leader", XmlText(h.leader.View()));
   head += HeadItem("Start", TimeText(ReportDate(0)));
-  head += HeadItem("Finish", TimeText(t.completionDate));
+  head += HeadItem("Completion date", TimeText(t.completionDate));
   head += HeadItem("Time scale", XmlText(h.timeScale.View()));
   head += HeadItem("Number of jobs", std::to_string(project.jobCount));
   head += HeadItem("Total manpower", TotalText(t.manpower, true) + " " + manUnits);

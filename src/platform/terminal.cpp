@@ -154,8 +154,7 @@ bool CursorVisibleOn(uint8_t attr) {
 
 /// How a cell looks: the glyph of its character in the colours and video of its
 /// attribute.
-StreamCell LookOfCell(const StreamCell& glyph, const Cell& cell, ColourDepth depth) {
-  TerminalLook look = LookOfAttribute(cell.attr, depth);
+StreamCell LookOfCell(const StreamCell& glyph, const TerminalLook& look) {
   StreamCell shown = glyph;
   shown.fg = static_cast<int8_t>(look.fg);
   shown.bg = static_cast<int8_t>(look.bg);
@@ -413,7 +412,7 @@ void TerminalPlatform::WantRow(int row, StreamCell* wanted) const {
   for (int col = 0; col < kScreenCols; ++col) {
     const Cell& cell = grid.cells[row][col];
     TerminalLook look = LookOfAttribute(cell.attr, depth);
-    wanted[col] = LookOfCell(glyphs[look.blank ? ' ' : cell.ch], cell, depth);
+    wanted[col] = LookOfCell(glyphs[look.blank ? ' ' : cell.ch], look);
     if (firstText < 0 && !wanted[col].blank) {
       firstText = col;
     }

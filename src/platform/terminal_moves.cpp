@@ -95,21 +95,23 @@ std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& curso
   if (cursor.known && cursor.row == row && cursor.col == col) {
     return {};
   }
-  std::string best = CursorTo(seq, row, col);
+  const std::string& absolute = CursorTo(seq, row, col);
   std::string vertical;
   std::string horizontal;
-  if (cursor.known && AlongColumn(seq, cursor.row, row, vertical) &&
-      AlongRow(seq, cursor.col, col, horizontal) &&
-      vertical.size() + horizontal.size() < best.size()) {
-    best = vertical + horizontal;
+  if (cursor.known) {
+    if (AlongColumn(seq, cursor.row, row, vertical) && AlongRow(seq, cursor.col, col, horizontal) &&
+        vertical.size() + horizontal.size() < absolute.size()) {
+      return vertical + horizontal;
+    }
+    return absolute;
   }
   // Where only the row is known, a carriage return finds the first column.
-  if (!cursor.known && cursor.rowKnown && !seq.carriageReturn.empty() &&
+  if (cursor.rowKnown && !seq.carriageReturn.empty() &&
       AlongColumn(seq, cursor.row, row, vertical) && AlongRow(seq, 0, col, horizontal) &&
-      seq.carriageReturn.size() + vertical.size() + horizontal.size() < best.size()) {
-    best = seq.carriageReturn + vertical + horizontal;
+      seq.carriageReturn.size() + vertical.size() + horizontal.size() < absolute.size()) {
+    return seq.carriageReturn + vertical + horizontal;
   }
-  return best;
+  return absolute;
 }
 
 const std::string& CursorTo(const TerminalSequences& seq, int row, int col) {

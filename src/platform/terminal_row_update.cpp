@@ -251,6 +251,9 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
   for (int i = 0; i < count; ++i) {
     RowTrial trial = start;
     AppendCharShift(seq, trial.pen, trial.cursor, row, moves[i], trial.shown, trial.out);
+    if (trial.out.size() >= best.out.size()) {
+      continue;  // the row's cells could only add to it
+    }
     AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, trial.out);
     if (trial.out.size() < best.out.size()) {
       best = trial;

@@ -6,7 +6,10 @@
 // platform fills the sequences from the terminal description and writes the result.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,14 +101,32 @@ struct StreamCell {
   int8_t preferredFg = -1;
 };
 
-/// Whether two cells look the same on the terminal.
+static_assert(std::endian::native == std::endian::little && sizeof(StreamCell) == 14 &&
+                  offsetof(StreamCell, fg) == 6 && offsetof(StreamCell, bold) == 8 &&
+                  offsetof(StreamCell, reverse) == 10 && offsetof(StreamCell, blank) == 12,
+              "LooksSame compares the fields of a cell eight bytes at a time");
+
+/// Whether two cells look the same on the terminal: the text, its length, line drawing,
+/// background, reverse, underline and being a blank alike, and for text also the
+/// foreground, bold and blink (the preferred foreground never counts). Compared as two
+/// words of eight bytes, the first from the text on, the second from the foreground on.
 inline bool LooksSame(const StreamCell& a, const StreamCell& b) {
-  if (a.length != b.length || a.text[0] != b.text[0] || a.text[1] != b.text[1] ||
-      a.text[2] != b.text[2] || a.text[3] != b.text[3] || a.lineDrawing != b.lineDrawing ||
-      a.bg != b.bg || a.reverse != b.reverse || a.underline != b.underline || a.blank != b.blank) {
-    return false;
-  }
-  return a.blank || (a.fg == b.fg && a.bold == b.bold && a.blink == b.blink);
+  uint64_t firstA = 0;
+  uint64_t firstB = 0;
+  uint64_t secondA = 0;
+  uint64_t secondB = 0;
+  std::memcpy(&firstA, &a, sizeof firstA);
+  std::memcpy(&firstB, &b, sizeof firstB);
+  std::memcpy(&secondA, reinterpret_cast<const char*>(&a) + offsetof(StreamCell, fg),
+              sizeof secondA);
+  std::memcpy(&secondB, reinterpret_cast<const char*>(&b) + offsetof(StreamCell, fg),
+              sizeof secondB);
+  // Little-endian: byte i of the second word is the field at offset 6 + i.
+  constexpr uint64_t kTextToLineDrawing = 0x0000FFFFFFFFFFFFULL;  // bytes 0-5
+  constexpr uint64_t kAlways = 0x00FFFFFF0000FF00ULL;             // bg, reverse, underline, blank
+  constexpr uint64_t kForText = 0x00000000FFFF00FFULL;            // fg, bold, blink
+  uint64_t second = (secondA ^ secondB) & (a.blank ? kAlways : kAlways | kForText);
+  return ((firstA ^ firstB) & kTextToLineDrawing) == 0 && second == 0;
 }
 
 /// The attributes in effect on the terminal; unknown after anything else wrote to it.

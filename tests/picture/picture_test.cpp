@@ -280,6 +280,13 @@ TEST_F(PictureTest, TheHeadGivesTheTotalsOfTheProjectDescriptionReport) {
         << term << value;
   }
   EXPECT_NE(page.find("<dt>Leader</dt><dd>R\xc3\xb6sli &amp; &lt;Co&gt;</dd>"), std::string::npos);
+  // The project's end is the day after its last working day, so it is not called a finish
+  // beside the jobs' finishes, which are their last working days.
+  const std::string end = IsoDate(projectTotals.completionDate);
+  EXPECT_NE(page.find("<dt>Completion date</dt><dd><time datetime=\"" + end + "\">"),
+            std::string::npos)
+      << end;
+  EXPECT_EQ(page.find("<dt>Finish</dt>"), std::string::npos);
 }
 
 TEST_F(PictureTest, APlanWithoutManpowerOrCostsSaysSoInsteadOfEmptyCharts) {
