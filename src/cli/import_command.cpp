@@ -192,16 +192,24 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   // The name as the file layer finds it, whatever the case of its letters on disk.
   const std::string fileName = output.filename().string();
   std::string hostPath;
-  const bool resolved = ResolveDosName(fileName, hostPath);
-  const OutputStatus checked = CheckHostOutput(
-      HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
+  bool resolved = ResolveDosName(fileName, hostPath);
   const bool exists = std::filesystem::exists(hostPath, error);
+  OutputStatus checked = CheckHostOutput(
+      HostOutput{.path = hostPath, .replace = line.output.force, .inputs = {line.file}});
+  std::string refused = line.output.path;
+  if (resolved && checked.Ok() && exists) {
+    // The file replaced becomes NAME.BAK, in the place of what has that name: the
+    // replace is refused when that is not a regular file or is the plan itself.
+    refused = (output.parent_path() / BackupName(fileName)).string();
+    resolved = ResolveDosName(BackupName(fileName), hostPath);
+    checked = CheckHostOutput(HostOutput{.path = hostPath, .replace = true, .inputs = {line.file}});
+  }
   int result = kExitFailure;
   if (!resolved) {
-    Failure(streams, line.output.path,
+    Failure(streams, refused,
             "a symbolic link that leads out of its directory, never written through");
   } else if (!checked.Ok()) {
-    Failure(streams, line.output.path, OutputProblemText(checked));
+    Failure(streams, refused, OutputProblemText(checked));
   } else {
     StartBatchRun();
     NoteRescuedVersions(streams);

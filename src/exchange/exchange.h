@@ -186,6 +186,7 @@ std::string TjpProject();
 //   Text5 "Man unit"         the name of the man-unit, "Man-Day"
 //   Text7 "Holidays"         on the Weeks scale, where holidays do not count and so are no
 //                            calendar exceptions: the holidays, YYYYMMDD separated by blanks
+//   Text8 "Time scale"       "Days" or "Weeks"; the reader counts the durations in it
 // The MSPDI reader takes them back when the document defines them by these aliases. In
 // such a document, this program's export, a "must start on" is taken as the fixed start,
 // the status date as the slip date, CreationDate, Revision and LastSaved as the date stamp
@@ -207,9 +208,10 @@ constexpr OwnMspdiAttribute kMspdiCostScales{"188743740", "Text4", "Cost scales"
 constexpr OwnMspdiAttribute kMspdiManUnit{"188743743", "Text5", "Man unit"};
 constexpr OwnMspdiAttribute kMspdiSchedulePlace{"188743746", "Text6", "Schedule place"};
 constexpr OwnMspdiAttribute kMspdiHolidays{"188743749", "Text7", "Holidays"};
+constexpr OwnMspdiAttribute kMspdiTimeScale{"188743752", "Text8", "Time scale"};
 constexpr OwnMspdiAttribute kOwnMspdiAttributes[] = {
     kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath, kMspdiCostScales,
-    kMspdiManUnit,        kMspdiSchedulePlace, kMspdiHolidays};
+    kMspdiManUnit,        kMspdiSchedulePlace, kMspdiHolidays,     kMspdiTimeScale};
 
 /// The MSPDI project.
 std::string MspdiProject();

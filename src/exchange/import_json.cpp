@@ -324,6 +324,11 @@ bool ReadHeader(Walk& walk, const JsonValue& value, ProjectHeader& h) {
     return Refuse(walk, Path(path, "timeScale"),
                   Quoted(Get(value, "timeScale")->text) + " is not \"Days\" or \"Weeks\"");
   }
+  for (const char* unit : {"directCostUnit", "manpowerCostUnit"}) {
+    if (read && Get(value, unit)->text.empty()) {
+      return Refuse(walk, Path(path, unit), "a cost unit is never empty");
+    }
+  }
   return read;
 }
 

@@ -458,6 +458,8 @@ struct Reader {
   bool ownDocument = false;
   int16_t directScale = -1;    ///< the scales of this program's export; -1: chosen
   int16_t manpowerScale = -1;  ///< from the amounts
+  /// The project counts in weeks: asked for, or the time scale of this program's export.
+  bool weeks = false;
 
   /// The own attribute of the task; nullptr when it has none.
   xmlNode* Own(long uid, const char* alias) const {
@@ -486,11 +488,11 @@ std::string TaskLabel(const Task& task) {
 
 /// Minutes of the document's work time in one time unit.
 double MinutesPerUnit(const Reader& reader) {
-  return reader.options.weeks ? reader.work.minutesPerWeek : reader.work.minutesPerDay;
+  return reader.weeks ? reader.work.minutesPerWeek : reader.work.minutesPerDay;
 }
 
 const char* UnitName(const Reader& reader) {
-  return reader.options.weeks ? "week" : "day";
+  return reader.weeks ? "week" : "day";
 }
 
 /// The time unit in which a task starting at the moment begins.
@@ -664,7 +666,7 @@ void AddCalendarDate(Reader& reader, bool week, int day) {
     }
     return;
   }
-  if (!week && reader.options.weeks) {
+  if (!week && reader.weeks) {
     reader.Note("calendar", "holidays that count only on the Days scale",
                 "holiday " + IsoDate(date) + " kept, but holidays count only on the Days scale");
   }
@@ -769,6 +771,10 @@ bool ReadOwnAttributes(Reader& reader, xmlNode* root) {
         reader.own[uid][found->second] = value;
       }
     }
+  }
+  xmlNode* timeScale = reader.Own(0, kMspdiTimeScale.alias);
+  if (timeScale != nullptr) {
+    reader.weeks = Text(Child(timeScale, "Value")) == "Weeks";
   }
   return true;
 }
@@ -912,7 +918,7 @@ bool TakeProject(Reader& reader, xmlNode* root) {
   SetImportedText(header.title, title, "project", "title", reader.result);
   SetImportedText(header.leader, RawText(Child(root, "Manager")), "project", "manager",
                   reader.result);
-  header.timeScale.Set(reader.options.weeks ? "Weeks" : "Days");
+  header.timeScale.Set(reader.weeks ? "Weeks" : "Days");
   header.manUnitName.Set("Man-" + SingularUnit(header.timeScale.View()));
   if (!ReadNumber(root, "MinutesPerDay", reader.work.minutesPerDay, reader.failure) ||
       !ReadNumber(root, "MinutesPerWeek", reader.work.minutesPerWeek, reader.failure)) {
@@ -1223,7 +1229,7 @@ std::string HoldAtStart(const Reader& reader, const Task& task, JobRecord& job) 
 /// Whether the writer's own dates start the task before its predecessor ends, so that the
 /// link taken as finish-to-start would move it (Days scale; on Weeks tasks share a unit).
 bool WriterOverlaps(const Reader& reader, const Task& before, const Task& after) {
-  return !reader.options.weeks && before.hasFinish && after.hasStart &&
+  return !reader.weeks && before.hasFinish && after.hasStart &&
          FinishUnit(reader, before.finish) > StartUnit(reader, after.start);
 }
 
@@ -1342,7 +1348,7 @@ bool TakeLength(Reader& reader, const Task& task, const std::string& label, JobR
   const int first = task.hasStart ? StartUnit(reader, task.start) : -1;
   const int last = task.hasFinish ? FinishUnit(reader, task.finish) : -1;
   const int span = first >= 0 && last >= 0 ? std::max(0, last - first) : 0;
-  const bool spanned = !reader.options.weeks && first >= 0 && last >= 0;
+  const bool spanned = !reader.weeks && first >= 0 && last >= 0;
   if (elapsed) {
     units = ElapsedUnits(reader, task);
   } else if (task.hasDuration) {
@@ -2102,7 +2108,7 @@ bool ImportMspdi(std::string_view document, const ImportOptions& options, Import
   NewProject();
   Reader reader{
       options, result, Failure{}, WorkTime{}, CalendarTables{}, {}, {}, {}, {}, {}, 0, -1, {},
-      {},      false,  -1,        -1};
+      {},      false,  -1,        -1,         options.weeks};
   if (!ReadDocument(reader, document)) {
     NewProject();
     result.error = reader.failure.text.empty() ? "not an MSPDI document" : reader.failure.text;

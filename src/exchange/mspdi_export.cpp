@@ -203,7 +203,7 @@ std::string ProjectSummaryTask() {
          Attribute(kMspdiCostScales, std::to_string(header.directCostScale) + " " +
                                          std::to_string(header.manpowerCostScale)) +
          Attribute(kMspdiManUnit, XmlText(header.manUnitName.View())) + HolidaysKept() +
-         Close(2, "Task");
+         Attribute(kMspdiTimeScale, XmlText(header.timeScale.View())) + Close(2, "Task");
 }
 
 /// The definitions of the extended attributes the tasks use.

@@ -64,14 +64,15 @@ bool HasStartMilestone(const JobRecord& job) {
 }
 
 /// The day after the last one the schedule reaches: the last working day of any job's
-/// work or late finish, or a deadline's date.
+/// work or late finish, a job's start (a zero-length job at the end starts on the working
+/// day after the last job's work), or a deadline's date.
 Date ProjectEnd() {
   int lastDay = DayNumber(WorkEndDay(0));
   for (int16_t n = NextJob(JobOrder::list, 0); n != 0; n = NextJob(JobOrder::list, n)) {
     const JobRecord& job = JobAt(n);
     const int finish = WorkStart(job) + job.length;
     for (const Date& date : {WorkEndDay(finish > job.lateFinish ? finish : job.lateFinish),
-                             ReportDate(job.deadline)}) {
+                             ReportDate(WorkStart(job)), ReportDate(job.deadline)}) {
       lastDay = DayNumber(date) > lastDay ? DayNumber(date) : lastDay;
     }
   }

@@ -745,8 +745,8 @@ bool EntryExists(const std::string& hostPath) {
   return lstat(hostPath.c_str(), &info) == 0;
 }
 
-/// The target of a replacement must be a regular file or missing: a directory, FIFO or
-/// device is never moved aside for a file.
+/// The target of a replacement and its backup must each be a regular file or missing: a
+/// directory, FIFO or device is never moved aside or written over for a file.
 int CheckReplaceable(const std::string& hostPath) {
   return SpecialFile(hostPath) ? kReadFailure : kSuccess;
 }
@@ -832,6 +832,9 @@ int PlaceHostTemporary(const std::string& temp, const std::string& target,
     EndingSignalsHeld held;
     if (replace) {
       status = CheckReplaceable(target);
+    }
+    if (status == kSuccess && !backup.empty()) {
+      status = CheckReplaceable(backup);
     }
     if (status == kSuccess) {
       if (!replace) {

@@ -139,6 +139,28 @@ run 143 strace -o /dev/null -e trace=rename -e inject=rename:signal=TERM:when=1 
 cmp -s "$OUT/signalled.csv" "$OUT/chart.saved" || e2e_fail "TERM in the export's rename"
 no_hidden_files "$OUT"
 
+# --- The replaced version becomes CHART.BAK: a CHART.BAK that is not a regular file, or
+# that is the plan read, refuses the replace at once, and all stays as it was.
+mkfifo "$OUT/backup.fifo"
+mkdir "$OUT/backup.dir"
+cp "$OUT/chart.csv" "$OUT/backup.plan"
+for backup in "$OUT/backup.fifo" "$OUT/backup.dir" "$OUT/backup.plan"; do
+  cp "$OUT/chart.orig" CHART.DAT
+  rm -f CHART.BAK && mv "$backup" CHART.BAK
+  plan="$OUT/chart.csv" && [[ -f CHART.BAK ]] && plan=CHART.BAK
+  kind=$(stat -c %F CHART.BAK)
+  run 1 "$ZTK" import csv "$plan" -o CHART.DAT --force
+  if [[ "$plan" == CHART.BAK ]]; then
+    said "CHART.BAK: the same file as the input CHART.BAK"
+    cmp -s CHART.BAK "$OUT/chart.csv" || e2e_fail "the plan CHART.BAK was written over"
+  else
+    said "CHART.BAK: not a regular file"
+  fi
+  [[ "$(stat -c %F CHART.BAK)" == "$kind" ]] || e2e_fail "CHART.BAK is no longer a $kind"
+  cmp -s CHART.DAT "$OUT/chart.orig" || e2e_fail "CHART.DAT was replaced"
+  no_hidden_files "$D"
+  rm -rf CHART.BAK
+done
 # --- SIGKILL between the two renamings: the previous version is left hidden, the only
 # copy of it; the next run makes it the backup, or a noted recovery file when there is
 # one. A temporary a SIGKILL cut short is removed.

@@ -31,8 +31,7 @@ class MspdiRoundTripTest : public ExchangeTest {
     }
     const std::string document = MspdiProject();
     StartTestProject();
-    ImportOptions options;
-    options.weeks = before.timeScale == "Weeks";
+    const ImportOptions options;  // the export says its time scale: no --weeks wanted
     ImportResult result;
     ASSERT_TRUE(ImportMspdi(document, options, result)) << what << ": " << result.error;
     for (const ImportNote& note : result.notes) {
@@ -161,12 +160,10 @@ TEST_F(MspdiRoundTripTest, GeneratedProjectsComeBackByteForByte) {
   }
   for (size_t k = 0; k < kinds.size(); ++k) {
     kinds[k]();
-    const bool weeks = project.header.timeScale == "Weeks";
     const std::string before = FileBytes(screen.startDir, "BEFORE.DAT");
     const std::string document = MspdiProject();
     StartTestProject();
-    ImportOptions options;
-    options.weeks = weeks;
+    const ImportOptions options;
     ImportResult result;
     ASSERT_TRUE(ImportMspdi(document, options, result)) << k << ": " << result.error;
     EXPECT_EQ(FirstDifference(FileBytes(screen.startDir, "AFTER.DAT"), before), -1) << "kind " << k;

@@ -176,6 +176,15 @@ TEST_F(TjpExportTest, LevelledProjectsWithProgressAndEverySkill) {
   }
 }
 
+TEST_F(TjpExportTest, AnEndMilestoneAfterAWeekendLiesInTheProjectsTimeFrame) {
+  AddJob(1, 5);  // Monday to Friday
+  AddJob(2, 0, {1}).milestoneAtEnd = true;
+  Prepare();
+  EXPECT_NE(TjpProject().find("project zentrova \"Bridge\" 1985-06-17 - 1985-06-25 {\n"),
+            std::string::npos);
+  ExpectTj3AgreesWithTheTables();
+}
+
 TEST_F(TjpExportTest, TheFileNamesTheCalendarTheCostsAndTheCrews) {
   project.header.skills[1].title.Set("Mason");
   project.header.skills[1].salary = 100;

@@ -272,4 +272,15 @@ TEST_F(FileLayer, OnlyRegularFilesOpenAndNoneWaits) {
   EXPECT_TRUE(fs::is_directory(Host("DIR.DAT")));
   EXPECT_FALSE(fs::exists(Host("DIR.BAK")));
   EXPECT_EQ(std::distance(fs::directory_iterator(platform.startDir), fs::directory_iterator()), 2);
+  // Nor is the version it replaces moved into the place of one as its backup.
+  MakeFile("FILE.DAT", "old");
+  for (const char* backup : {"PIPE.DAT", "DIR.DAT"}) {
+    SCOPED_TRACE(backup);
+    ASSERT_EQ(CreateTemporaryFile("FILE.DAT", temp), 0);
+    EXPECT_EQ(ReplaceWithTemporaryFile(temp, "FILE.DAT", backup), 1);
+    EXPECT_EQ(FileContents("FILE.DAT"), "old");
+  }
+  EXPECT_EQ(fs::status(Host("PIPE.DAT")).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(Host("DIR.DAT")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(platform.startDir), fs::directory_iterator()), 3);
 }
