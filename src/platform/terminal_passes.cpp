@@ -38,8 +38,8 @@ size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row
   }
   StreamPen trialPen = pen;
   StreamCursor trialCursor{true, row, first};
-  StreamCell trialShown[kScreenCols];
-  std::copy(shown, shown + kScreenCols, trialShown);
+  RowCopy trial(shown);
+  StreamCell* trialShown = trial.cells;
   std::string bytes;
   AppendRow(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, bytes);
   return bytes.size() + kRowReach;
@@ -63,8 +63,8 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
                 const PassChoice& choice) {
   StreamPen trialPen = pen;
-  StreamCell trialShown[kScreenCols];
-  std::copy(shown, shown + kScreenCols, trialShown);
+  RowCopy trial(shown);
+  StreamCell* trialShown = trial.cells;
   std::string bytes;
   const CharOperation& first = choice.operations[0];
   const CharOperation& second = choice.operations[1];

@@ -3,7 +3,8 @@
 // with the cell's; an attribute that must go off costs a reset and the others on again,
 // a colour that stays is not sent, a blank keeps the foreground in effect, and
 // renditions that follow each other are joined into one. Cost: a few comparisons a
-// cell, and a string only where the pen changes.
+// cell (first whether the pen already draws it as it is), and a string only where the
+// pen changes.
 #include <cstdint>
 #include <string>
 
@@ -89,8 +90,29 @@ void ChangePen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& c
 
 }  // namespace
 
+namespace {
+
+/// The pen in effect draws the cell as it is, so that changing it would send nothing: the
+/// same video, background and line drawing, and for text the same foreground, bold and
+/// blink (a blank keeps the foreground in effect unless it prefers another).
+bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell) {
+  if (!pen.known || !pen.lineDrawingKnown || pen.lineDrawing != cell.lineDrawing ||
+      pen.reverse != cell.reverse || pen.underline != cell.underline || pen.bg != cell.bg) {
+    return false;
+  }
+  if (cell.blank) {
+    return cell.preferredFg < 0 || cell.preferredFg == pen.fg;
+  }
+  return pen.fg == cell.fg && pen.bold == cell.bold && pen.blink == cell.blink;
+}
+
+}  // namespace
+
 void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
                std::string& out) {
+  if (PenDrawsAsIs(pen, cell)) {
+    return;
+  }
   std::string change;
   ChangePen(seq, pen, cell, change);
   if (!change.empty()) {

@@ -102,15 +102,13 @@ namespace {
 struct RowTrial {
   StreamPen pen;
   StreamCursor cursor;
-  StreamCell shown[kScreenCols];
+  RowCopy shown;
   std::string out;
 };
 
 /// The row as it stands, for trying ways of bringing it up to date.
 RowTrial StartTrial(const StreamPen& pen, const StreamCursor& cursor, const StreamCell* shown) {
-  RowTrial start{pen, cursor, {}, {}};
-  std::copy(shown, shown + kScreenCols, start.shown);
-  return start;
+  return RowTrial{pen, cursor, RowCopy(shown), {}};
 }
 
 /// Sends the way tried that was kept.
@@ -118,7 +116,7 @@ void TakeTrial(const RowTrial& best, StreamPen& pen, StreamCursor& cursor, Strea
                std::string& out) {
   pen = best.pen;
   cursor = best.cursor;
-  std::copy(best.shown, best.shown + kScreenCols, shown);
+  std::copy(best.shown.cells, best.shown.cells + kScreenCols, shown);
   out += best.out;
 }
 
@@ -226,15 +224,15 @@ void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curso
                         head >= 0 && tail < kScreenCols && head < tail};
   RowTrial start = StartTrial(pen, cursor, shown);
   RowTrial best = start;
-  AppendCells(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, 0, kScreenCols,
+  AppendCells(seq, best.pen, best.cursor, row, wanted, best.shown.cells, skipCol, 0, kScreenCols,
               best.out);
   for (int way = 1; way < 4; ++way) {
     if (!tried[way]) {
       continue;
     }
     RowTrial trial = start;
-    AppendRowErasing(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, heads[way],
-                     tails[way], trial.out);
+    AppendRowErasing(seq, trial.pen, trial.cursor, row, wanted, trial.shown.cells, skipCol,
+                     heads[way], tails[way], trial.out);
     if (trial.out.size() < best.out.size()) {
       best = trial;
     }
@@ -247,14 +245,14 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
                      const CharShift* moves, int count, std::string& out) {
   RowTrial start = StartTrial(pen, cursor, shown);
   RowTrial best = start;
-  AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown, skipCol, best.out);
+  AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown.cells, skipCol, best.out);
   for (int i = 0; i < count; ++i) {
     RowTrial trial = start;
-    AppendCharShift(seq, trial.pen, trial.cursor, row, moves[i], trial.shown, trial.out);
+    AppendCharShift(seq, trial.pen, trial.cursor, row, moves[i], trial.shown.cells, trial.out);
     if (trial.out.size() >= best.out.size()) {
       continue;  // the row's cells could only add to it
     }
-    AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown, skipCol, trial.out);
+    AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown.cells, skipCol, trial.out);
     if (trial.out.size() < best.out.size()) {
       best = trial;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/terminal_stream.h"
@@ -45,6 +46,19 @@ constexpr int kShiftCandidates = 24;
 struct ScreenShifts {
   CharShift moves[kScreenRows][kShiftCandidates];
   int counts[kScreenRows] = {};
+};
+
+/// A copy of a row's cells to try a way of bringing it up to date on, made without first
+/// filling it with blanks (the cells sit in a union, which leaves them unset until
+/// copied).
+struct RowCopy {
+  union {
+    StreamCell cells[kScreenCols];
+  };
+
+  explicit RowCopy(const StreamCell* row) {
+    std::uninitialized_copy(row, row + kScreenCols, cells);
+  }
 };
 
 // ---------------------------------------------------------------------------------------
