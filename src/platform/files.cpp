@@ -690,11 +690,11 @@ class EndingSignalsHeld {
 };
 
 /// A temporary name beside hostPath: a leading dot and a second dot keep it out of every
-/// listing, and the process number and a count keep it apart from every other. The
-/// second name of a previous version ends in kPreviousMark.
+/// listing, kTemporaryMark tells it for ours, and the process number and a count keep it
+/// apart from every other. The second name of a previous version ends in kPreviousMark.
 std::string TemporaryName(const std::string& hostPath, bool previous) {
   const size_t slash = hostPath.rfind('/');
-  return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + "." +
+  return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + "." + kTemporaryMark +
          std::to_string(getpid()) + "-" + std::to_string(++temporaryCount) +
          (previous ? kPreviousMark : "");
 }
@@ -991,7 +991,7 @@ bool LockStartDirectory(long& holder) {
 
 namespace {
 
-/// The parts of a temporary file's name ".NAME.PID-N", with kPreviousMark at its end for
+/// The parts of a temporary file's name ".NAME.ztk-PID-N", with kPreviousMark at its end for
 /// a previous version's second name.
 struct TemporaryParts {
   std::string fileName;  ///< NAME, the file it was written beside
@@ -1015,7 +1015,11 @@ bool TemporaryNameParts(std::string_view name, TemporaryParts& parts) {
   if (name.size() < 2 || name[0] != '.' || dot == std::string_view::npos || dot < 2) {
     return false;
   }
-  const std::string_view number = name.substr(dot + 1);
+  std::string_view number = name.substr(dot + 1);
+  if (!number.starts_with(kTemporaryMark)) {
+    return false;
+  }
+  number.remove_prefix(std::string_view(kTemporaryMark).size());
   const size_t dash = number.find('-');
   if (dash == std::string_view::npos || !AllDigits(number.substr(0, dash)) ||
       !AllDigits(number.substr(dash + 1)) || dash > 9) {

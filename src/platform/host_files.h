@@ -17,8 +17,11 @@ int OpenRegularFile(const std::string& hostPath, int flags);
 
 /// The end of the hidden second name a previous version has while its file is replaced.
 constexpr const char* kPreviousMark = ".old";
+/// What stands before the process number in a temporary file's name, so that no hidden
+/// file of the user's own is ever taken for one of ours.
+constexpr const char* kTemporaryMark = "ztk-";
 
-/// Creates a temporary file beside the host path, named ".NAME.PID-N" (a previous
+/// Creates a temporary file beside the host path, named ".NAME.ztk-PID-N" (a previous
 /// version's second name ends in kPreviousMark), and notes it for
 /// RemoveNotedTemporaries. The descriptor, open for writing, or -errno; name is the
 /// temporary's host path.

@@ -148,12 +148,13 @@ TEST_F(RecoveryTest, TheStartDirectoryTakesTheWorkWhenTheDataDirectoryCannotBeUs
 
 TEST_F(RecoveryTest, WhatARunEndedByForceLeftHiddenIsNamedOrRemoved) {
   // A process number above every one the system gives: the run is gone.
-  const std::string gone = ".99999999-";
-  const std::string own = "." + std::to_string(getpid()) + "-";
-  MakeFile(".PLAN.DAT" + gone + "2.old", "previous version");        // the only copy of it
-  MakeFile(".PLAN.DAT" + gone + "1", "a new version cut short");     // removed
-  MakeFile(".ZENTROV.WRK" + own + "1", "this run's own temporary");  // kept
-  MakeFile(".profile", "no temporary file");                         // kept
+  const std::string gone = ".ztk-99999999-";
+  const std::string own = ".ztk-" + std::to_string(getpid()) + "-";
+  MakeFile(".PLAN.DAT" + gone + "2.old", "previous version");              // the only copy of it
+  MakeFile(".PLAN.DAT" + gone + "1", "a new version cut short");           // removed
+  MakeFile(".ZENTROV.WRK" + own + "1", "this run's own temporary");        // kept
+  MakeFile(".profile", "no temporary file");                               // kept
+  MakeFile(".notes.txt.99999999-1", "the user's own, of the same shape");  // kept
   std::filesystem::remove(HostPath("PLAN.BAK"));
   EXPECT_EQ(RescueLeftVersions(),
             (std::vector<std::string>{"The previous version of B:\\PLAN.DAT, left hidden when a "
@@ -162,6 +163,7 @@ TEST_F(RecoveryTest, WhatARunEndedByForceLeftHiddenIsNamedOrRemoved) {
   EXPECT_FALSE(Exists(".PLAN.DAT" + gone + "1"));
   EXPECT_TRUE(Exists(".ZENTROV.WRK" + own + "1"));
   EXPECT_TRUE(Exists(".profile"));
+  EXPECT_TRUE(Exists(".notes.txt.99999999-1"));
 
   // With a backup there, the version becomes a recovery file the main menu tells of.
   MakeFile(".PLAN.DAT" + gone + "4.old", "an older version");
