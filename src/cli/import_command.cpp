@@ -178,7 +178,9 @@ int RunImportCommand(const CommandArguments& arguments, const CommandStreams& st
   const std::filesystem::path directory =
       std::filesystem::absolute(output.has_parent_path() ? output.parent_path() : ".", error);
   if (error || !std::filesystem::is_directory(directory, error)) {
-    return Failure(streams, line.output.path, FileErrorMessage(kFileNotFound));
+    return Failure(streams, line.output.path,
+                   OutputProblemText(OutputStatus{
+                       .problem = OutputProblem::noDirectory, .fileClass = 0, .input = {}}));
   }
   if (CheckInputFile(line.file, kLargestPlan, streams) != kExitSuccess) {
     return kExitFailure;

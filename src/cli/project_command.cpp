@@ -126,9 +126,12 @@ int CheckOutputFile(const CommandOutput& output, const std::vector<std::string>&
 int DeliverOutput(std::string_view text, const CommandOutput& output,
                   const std::vector<std::string>& inputs, const CommandStreams& streams) {
   if (WritesToStdout(output)) {
-    PrintText(streams.out, text, output.kind);
-    return std::fflush(streams.out) == 0 ? kExitSuccess
-                                         : Failure(streams, "cannot write the output");
+    // A write that fails early (a full disk, a closed stdout) leaves nothing to flush.
+    const bool printed = PrintText(streams.out, text, output.kind);
+    return printed && std::fflush(streams.out) == 0
+               ? kExitSuccess
+               : Failure(streams,
+                         std::string("cannot write the output (") + std::strerror(errno) + ")");
   }
   const OutputStatus status =
       WriteHostOutput(HostOutput{.path = output.path, .replace = output.force, .inputs = inputs},

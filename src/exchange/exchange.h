@@ -180,6 +180,7 @@ std::string TjpProject();
 //   Text2 "Earliest start"   on a job with a fixed start and an earliest start: the
 //                            earliest start's date, as a ConstraintDate is written
 //   Text6 "Schedule place"   on every task: the job's place in the schedule order, 1 first
+//   Text9 "Levelled"         on a job whose fixed start the Level command chose: "yes"
 // and on the project summary task (UID 0, OutlineLevel 0, Summary 1):
 //   Text3 "Critical path"    the critical path switch, "yes" or "no"
 //   Text4 "Cost scales"      the powers of ten of the direct and the manpower cost, "3 0"
@@ -209,9 +210,10 @@ constexpr OwnMspdiAttribute kMspdiManUnit{"188743743", "Text5", "Man unit"};
 constexpr OwnMspdiAttribute kMspdiSchedulePlace{"188743746", "Text6", "Schedule place"};
 constexpr OwnMspdiAttribute kMspdiHolidays{"188743749", "Text7", "Holidays"};
 constexpr OwnMspdiAttribute kMspdiTimeScale{"188743752", "Text8", "Time scale"};
+constexpr OwnMspdiAttribute kMspdiLevelled{"188743755", "Text9", "Levelled"};
 constexpr OwnMspdiAttribute kOwnMspdiAttributes[] = {
-    kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath, kMspdiCostScales,
-    kMspdiManUnit,        kMspdiSchedulePlace, kMspdiHolidays,     kMspdiTimeScale};
+    kMspdiMilestoneMarks, kMspdiEarliestStart, kMspdiCriticalPath, kMspdiCostScales, kMspdiManUnit,
+    kMspdiSchedulePlace,  kMspdiHolidays,      kMspdiTimeScale,    kMspdiLevelled};
 
 /// The MSPDI project.
 std::string MspdiProject();

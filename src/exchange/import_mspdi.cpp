@@ -1520,9 +1520,12 @@ bool TakeProgress(Reader& reader, const Task& task, const std::string& label, Jo
 }
 
 /// A milestone marks the end of its task, or what this program's own attribute says; the
-/// earliest start of a task with a fixed start is in an own attribute too.
+/// earliest start of a task with a fixed start, and whether levelling chose that start, are
+/// in own attributes too.
 bool TakeMilestoneAndEarliestStart(Reader& reader, const Task& task, const std::string& label,
                                    JobRecord& job) {
+  xmlNode* levelledNode = reader.Own(task.uid, kMspdiLevelled.alias);
+  job.levelled = levelledNode != nullptr && Text(Child(levelledNode, "Value")) == "yes";
   xmlNode* marksNode = reader.Own(task.uid, kMspdiMilestoneMarks.alias);
   const std::string marks = marksNode ? Text(Child(marksNode, "Value")) : "end";
   job.milestoneAtEnd = task.milestone && marks != "start";
@@ -2094,7 +2097,10 @@ bool ReadDocument(Reader& reader, std::string_view document) {
     reader.failure = Failure{reader.result.error};
     return false;
   }
-  HoldLaterStarts(reader);
+  // This program's own dates are the schedule its stored fields give again.
+  if (!reader.ownDocument) {
+    HoldLaterStarts(reader);
+  }
   if (reader.ownDocument) {
     TakeOwnScheduleOrder(reader);
   }

@@ -171,6 +171,9 @@ std::string Task(const JobRecord& job, int outline, int schedulePlace) {
     text += Attribute(kMspdiMilestoneMarks, MilestoneMarks(job));
   }
   text += Attribute(kMspdiSchedulePlace, std::to_string(schedulePlace));
+  if (job.levelled) {
+    text += Attribute(kMspdiLevelled, "yes");
+  }
   if (job.scheduledStart > 0 && job.earliestStart > 0) {
     text += Attribute(kMspdiEarliestStart, DateTime(ReportDate(job.earliestStart), "08:00:00"));
   }

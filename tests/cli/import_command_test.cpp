@@ -144,7 +144,7 @@ TEST_F(ImportCommandTest, RefusalsWriteNothing) {
       {{"csv", Path("plan.xml"), "-o", Path("a.dat")},
        kExitFailure,
        "line 1: a quote inside a field"},
-      {{"mspdi", Path("plan.xml"), "-o", Path("nodir/a.dat")}, kExitFailure, "E6-File not found"},
+      {{"mspdi", Path("plan.xml"), "-o", Path("nodir/a.dat")}, kExitFailure, "no such directory"},
       {{"xml", Path("plan.xml"), "-o", Path("a.dat")}, kExitUsage, "unknown format 'xml'"},
       {{"mspdi", Path("plan.xml")}, kExitUsage, "-o NAME.DAT"},
       {{"mspdi", Path("plan.xml"), "-o", Path("a.txt")}, kExitFailure, "E7-Illegal filename"},

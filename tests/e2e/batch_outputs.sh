@@ -83,6 +83,15 @@ head -n 1 "$OUT/stdout" | grep -q '^Number,Name,' || e2e_fail "-o - wrote no CSV
 cp "$OUT/stdout" "$OUT/chart.csv"
 no_hidden_files "$D"
 
+# --- Standard output that cannot be written, also where the report is longer than what
+# is held back before the first write: status 1 and why.
+for report in summary all; do
+  status=0
+  "$ZTK" report "$report" "$D/CHART.DAT" >/dev/full 2>"$OUT/stderr" || status=$?
+  [[ "$status" == 1 ]] || e2e_fail "report $report to a full stdout ended with $status"
+  said "ztk: cannot write the output (No space left on device)"
+done
+
 # --- A full disk and a file size limit: the old file stays, nothing hidden is left.
 SMALL="$E2E_DIR/small"
 mkdir "$SMALL"

@@ -155,6 +155,11 @@ TEST_F(MspdiRoundTripTest, GeneratedProjectsComeBackByteForByte) {
       project.header.findCriticalPath = seed % 2 == 0;
       project.header.slipDate = static_cast<int16_t>(seed % 3 == 0 ? 4 + seed : 0);
       GenerateJobs(seed, 5 + static_cast<int>(seed * 11 % 45));
+      computeSchedule();
+      // Jobs whose fixed start the Level command chose.
+      for (int16_t n = nextJobToLevel(1); n != 0; n = nextJobToLevel(1)) {
+        levelJob(n, 1);
+      }
       Prepare();
     });
   }
