@@ -28,8 +28,8 @@ void KeepShorter(std::string& best, bool& found, const std::string& candidate, b
   }
 }
 
-}  // namespace
-
+/// Keeps the shorter of the best so far and the shortest of a one-step form sent `count`
+/// times and the `count`-step form.
 void KeepSteps(std::string& best, bool& found, const std::string& one, const std::string& many,
                int count) {
   size_t repeated = one.size() * static_cast<size_t>(count);
@@ -39,6 +39,15 @@ void KeepSteps(std::string& best, bool& found, const std::string& one, const std
     found = true;
   }
   KeepShorter(best, found, many, !many.empty());
+}
+
+}  // namespace
+
+std::string ShortestSteps(const std::string& one, const std::string& many, int count) {
+  std::string best;
+  bool found = false;
+  KeepSteps(best, found, one, many, count);
+  return best;
 }
 
 bool AlongRow(const TerminalSequences& seq, int from, int to, std::string& best) {

@@ -16,21 +16,24 @@ namespace {
 /// Takes out or puts in `count` lines where the cursor is.
 void AppendLines(const std::string& one, const std::string* many, int count, StreamCursor& cursor,
                  std::string& out) {
-  std::string best;
-  bool found = false;
-  KeepSteps(best, found, one, many[count], count);
-  out += best;
+  out += ShortestSteps(one, many[count], count);
   cursor.known = false;
 }
 
-}  // namespace
+/// The rows a block passes over, top and bottom, and how many lines it moves by.
+struct PassedRows {
+  int top = 0;
+  int bottom = 0;
+  int lines = 0;
+};
 
-namespace {
-
-/// The rows the block passes over, top and bottom.
-void RowsPassed(const LineShift& move, int& top, int& bottom) {
-  top = move.shift > 0 ? move.first : move.first + move.shift;
-  bottom = move.shift > 0 ? move.first + move.count - 1 + move.shift : move.first + move.count - 1;
+PassedRows RowsPassed(const LineShift& move) {
+  PassedRows rows;
+  rows.top = move.shift > 0 ? move.first : move.first + move.shift;
+  rows.bottom =
+      move.shift > 0 ? move.first + move.count - 1 + move.shift : move.first + move.count - 1;
+  rows.lines = std::abs(move.shift);
+  return rows;
 }
 
 bool HasLineMoves(const TerminalSequences& seq) {
@@ -57,25 +60,22 @@ void AppendRegion(const TerminalSequences& seq, int top, int bottom, StreamCurso
 /// that the rows below stay.
 void AppendShiftByLines(const TerminalSequences& seq, StreamCursor& cursor, const LineShift& move,
                         std::string& out) {
-  int lines = std::abs(move.shift);
-  int top = 0;
-  int bottom = 0;
-  RowsPassed(move, top, bottom);
-  bool reachesBottom = bottom == seq.height - 1;
+  PassedRows rows = RowsPassed(move);
+  bool reachesBottom = rows.bottom == seq.height - 1;
   if (move.shift > 0) {
-    AppendMove(seq, cursor, top, 0, out);
-    AppendLines(seq.deleteLine1, seq.deleteLines, lines, cursor, out);
+    AppendMove(seq, cursor, rows.top, 0, out);
+    AppendLines(seq.deleteLine1, seq.deleteLines, rows.lines, cursor, out);
     if (!reachesBottom) {
-      AppendMove(seq, cursor, bottom - lines + 1, 0, out);
-      AppendLines(seq.insertLine1, seq.insertLines, lines, cursor, out);
+      AppendMove(seq, cursor, rows.bottom - rows.lines + 1, 0, out);
+      AppendLines(seq.insertLine1, seq.insertLines, rows.lines, cursor, out);
     }
   } else {
     if (!reachesBottom) {
-      AppendMove(seq, cursor, bottom - lines + 1, 0, out);
-      AppendLines(seq.deleteLine1, seq.deleteLines, lines, cursor, out);
+      AppendMove(seq, cursor, rows.bottom - rows.lines + 1, 0, out);
+      AppendLines(seq.deleteLine1, seq.deleteLines, rows.lines, cursor, out);
     }
-    AppendMove(seq, cursor, top, 0, out);
-    AppendLines(seq.insertLine1, seq.insertLines, lines, cursor, out);
+    AppendMove(seq, cursor, rows.top, 0, out);
+    AppendLines(seq.insertLine1, seq.insertLines, rows.lines, cursor, out);
   }
 }
 
@@ -83,17 +83,14 @@ void AppendShiftByLines(const TerminalSequences& seq, StreamCursor& cursor, cons
 /// bottom row to move the block up, back from its top row to move it down.
 void AppendShiftInRegion(const TerminalSequences& seq, StreamCursor& cursor, const LineShift& move,
                          std::string& out) {
-  int lines = std::abs(move.shift);
-  int top = 0;
-  int bottom = 0;
-  RowsPassed(move, top, bottom);
-  AppendRegion(seq, top, bottom, cursor, out);
+  PassedRows rows = RowsPassed(move);
+  AppendRegion(seq, rows.top, rows.bottom, cursor, out);
   if (move.shift > 0) {
-    AppendMove(seq, cursor, bottom, 0, out);
-    AppendLines(seq.scrollForward1, seq.scrollForward, lines, cursor, out);
+    AppendMove(seq, cursor, rows.bottom, 0, out);
+    AppendLines(seq.scrollForward1, seq.scrollForward, rows.lines, cursor, out);
   } else {
-    AppendMove(seq, cursor, top, 0, out);
-    AppendLines(seq.scrollBack1, seq.scrollBack, lines, cursor, out);
+    AppendMove(seq, cursor, rows.top, 0, out);
+    AppendLines(seq.scrollBack1, seq.scrollBack, rows.lines, cursor, out);
   }
   AppendRegion(seq, 0, seq.height - 1, cursor, out);
 }

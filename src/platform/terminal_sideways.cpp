@@ -51,14 +51,8 @@ void AppendCharOperation(const TerminalSequences& seq, StreamPen& pen, StreamCur
                          int row, int col, int count, bool remove, StreamCell* shown,
                          std::string& out) {
   MoveInPlainVideo(seq, pen, cursor, row, col, out);
-  std::string steps;
-  bool found = false;
-  if (remove) {
-    KeepSteps(steps, found, seq.deleteChar1, seq.deleteChars[count], count);
-  } else {
-    KeepSteps(steps, found, seq.insertChar1, seq.insertChars[count], count);
-  }
-  out += steps;
+  out += remove ? ShortestSteps(seq.deleteChar1, seq.deleteChars[count], count)
+                : ShortestSteps(seq.insertChar1, seq.insertChars[count], count);
   StreamCell blank = BlankComingIn(seq, pen);
   if (remove) {
     StreamCell incoming = seq.width == kScreenCols ? blank : UnknownCell();

@@ -64,9 +64,9 @@ struct RowCopy {
 // ---------------------------------------------------------------------------------------
 // Cursor moves (terminal_moves.cpp).
 
-/// The shortest of a one-step form sent `count` times and the `count`-step form.
-void KeepSteps(std::string& best, bool& found, const std::string& one, const std::string& many,
-               int count);
+/// The shortest of a one-step form sent `count` times and the `count`-step form; empty
+/// when the terminal has neither.
+std::string ShortestSteps(const std::string& one, const std::string& many, int count);
 
 /// The shortest way along a row from one column to another; false when the terminal has
 /// none.
