@@ -28,7 +28,6 @@ constexpr int codeIgnoreUnknown = 'u';
 constexpr size_t kLargestPlan = 64u << 20;  ///< bytes; a plan of 300 tasks is far smaller
 constexpr int kCannotRead = 1;
 constexpr int kBadFileName = 7;
-constexpr int kFileNotFound = 10;
 
 constexpr auto kOptions = [] {
   std::array<LongOption, std::size(kProjectOptions) + 3> options{};

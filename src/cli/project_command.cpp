@@ -65,11 +65,11 @@ int Failure(const CommandStreams& streams, const std::string& message) {
   return kExitFailure;
 }
 
-}  // namespace
-
 bool WritesToStdout(const CommandOutput& output) {
   return output.path.empty() || output.path == "-";
 }
+
+}  // namespace
 
 std::string OutputProblemText(const OutputStatus& status) {
   switch (status.problem) {

@@ -177,15 +177,9 @@ bool Cp437ByteOf(char32_t ch, char& byte) {
 /// character; false when a character has no byte.
 bool Cp437OfText(std::string_view utf8, std::string& text) {
   for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length && at + i < utf8.size(); ++i) {
-      ch = (ch << 6) | (static_cast<uint8_t>(utf8[at + i]) & 0x3F);
-    }
-    at += length;
+    char32_t ch = 0;
     char byte = 0;
-    if (!Cp437ByteOf(ch, byte)) {
+    if (!DecodeUtf8(utf8, at, ch) || !Cp437ByteOf(ch, byte)) {
       return false;
     }
     text.push_back(byte);
@@ -215,14 +209,7 @@ bool ReadText(Walk& walk, const JsonValue& object, const std::string& path, std:
 }
 
 bool TakeDigits(std::string_view text, size_t at, size_t count, int& value) {
-  value = 0;
-  for (size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return false;
-    }
-    value = value * 10 + (text[i] - '0');
-  }
-  return true;
+  return ReadWholeNumber(text.substr(at, count), 0, 9999, value);
 }
 
 /// A date YYYY-MM-DD of the years a project file can hold.

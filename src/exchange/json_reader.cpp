@@ -107,32 +107,6 @@ bool ReadEscape(Parser& p, std::string& out) {
   return true;
 }
 
-/// The length of the UTF-8 sequence at the place, 0 when there is none.
-size_t Utf8SequenceLength(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(at);
-  const size_t length = lead < 0x80                    ? 1
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-  if (length == 0 || at + length > text.size()) {
-    return 0;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      return 0;
-    }
-  }
-  // Overlong forms, surrogates and code points beyond U+10FFFF.
-  const uint8_t second = length > 1 ? byte(at + 1) : 0;
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-    return 0;
-  }
-  return length;
-}
-
 bool ReadString(Parser& p, std::string& out) {
   ++p.at;  // the opening quote
   while (true) {
@@ -157,12 +131,13 @@ bool ReadString(Parser& p, std::string& out) {
       }
       continue;
     }
-    const size_t length = Utf8SequenceLength(p.text, p.at);
-    if (length == 0) {
+    const size_t start = p.at;
+    char32_t decoded = 0;
+    if (!DecodeUtf8(p.text, p.at, decoded)) {
+      p.at = start;
       return Fail(p, "a string that is not UTF-8");
     }
-    out.append(p.text.substr(p.at, length));
-    p.at += length;
+    out.append(p.text.substr(start, p.at - start));
   }
 }
 

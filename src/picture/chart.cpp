@@ -122,7 +122,7 @@ std::string DateAxis(const PictureScale& scale, int top, int height) {
       monthLines +=
           "M" + std::to_string(x) + " " + std::to_string(top) + " V" + std::to_string(top + height);
     }
-    if (everyDay || (day + 5) % 7 == kMonday) {
+    if (everyDay || WeekDay(date) == kMonday) {
       labels += Text("day", x + 1, top + kDayLine, std::to_string(date.day));
       ticks += "M" + std::to_string(x) + tickSpan;
     }

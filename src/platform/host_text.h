@@ -63,8 +63,8 @@ std::string EchoedValue(std::string_view value, size_t most = kEchoedCharacters)
 std::string Utf8FromLocaleText(std::string_view text);
 
 /// Decodes the UTF-8 character at text[at] and moves at past it; false for a byte that
-/// starts no well-formed character (an overlong or surrogate form included), which is
-/// then passed by one byte.
+/// starts no well-formed character, which is then passed by one byte, and for an
+/// overlong form, a surrogate or a value beyond 10FFFFh, which is passed whole.
 bool DecodeUtf8(std::string_view text, size_t& at, char32_t& ch);
 /// Appends the character as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
