@@ -149,6 +149,10 @@ std::string ShortestSteps(const std::string& one, const std::string& many, int c
   return best;
 }
 
+size_t ShortestStepsLength(const std::string& one, const std::string& many, int count) {
+  return Steps(one, many, count).length;
+}
+
 int AlongRowLength(const TerminalSequences& seq, int from, int to) {
   MovePlan plan = AlongRowPlan(seq, from, to);
   return plan.found ? static_cast<int>(plan.length) : -1;

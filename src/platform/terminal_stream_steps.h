@@ -68,6 +68,9 @@ struct RowCopy {
 /// when the terminal has neither.
 std::string ShortestSteps(const std::string& one, const std::string& many, int count);
 
+/// The length of ShortestSteps.
+size_t ShortestStepsLength(const std::string& one, const std::string& many, int count);
+
 /// The length of the shortest way along a row from one column to another; -1 when the
 /// terminal has none.
 int AlongRowLength(const TerminalSequences& seq, int from, int to);
@@ -192,6 +195,39 @@ bool CanSendShift(const TerminalSequences& seq, const CharShift& move);
 /// which must stay as it is.
 int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
                     int skipCol, CharShift* moves);
+
+// ---------------------------------------------------------------------------------------
+// Lower bounds on the cost of sideways moves (terminal_move_bounds.cpp).
+
+/// What lower bounds on what bringing a row up to date with a sideways move sends are
+/// made of: its character deletes and inserts at their shortest, and the cells that
+/// still differ after it, each at least a byte (the blanks it brings in counted as
+/// wanted, the cells an erase may make and the one never written left out), so that a
+/// move that cannot win is not priced in full.
+struct MoveBounds {
+  MoveBounds(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+             int skipCol);
+
+  size_t OperationBytes(const CharOperation& operation) const;
+
+  int StillDiffering(const CharShift& move);
+
+ private:
+  static constexpr int kCachedShifts = 8;
+
+  void Count(int shift, int* differing) const;
+  const int* Shifted(int shift);
+
+  const TerminalSequences* terminal;
+  const StreamCell* wanted;
+  const StreamCell* shown;
+  bool counts[kScreenCols];                   ///< a cell that differs costs at least a byte
+  int direct[kScreenCols + 1];                ///< cells left of a column that differ as they stand
+  int shifts[kCachedShifts] = {};             ///< the shifts counted so far, and by them
+  int moved[kCachedShifts][kScreenCols + 1];  ///< cells left of a column differing shifted
+  int cached = 0;
+  int next = 0;  ///< the count replaced next once all are in use
+};
 
 // ---------------------------------------------------------------------------------------
 // Passes down the screen (terminal_passes.cpp).
