@@ -7,6 +7,7 @@
 // times the ways of the row above, with moves along a row priced once and kept.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -55,9 +56,40 @@ struct PassChoice {
 /// What a sideways move costs a row when the rows are brought up to date in passes,
 /// apart from reaching its operations: the operations, the cells the second brings in
 /// drawn at once and stepped back over, then what still differs.
+/// What drawing what still differs costs on the row as the moves priced so far left it,
+/// by the row and the pen: moves whose parts start or end in other columns often leave
+/// the row alike, and its cost is then not worked out again.
+struct RemainderCosts {
+  static constexpr int kKept = 8;
+  union {
+    StreamCell rows[kKept][kScreenCols];
+  };
+  StreamPen pens[kKept];
+  size_t costs[kKept];
+  int count = 0;
+  int next = 0;  ///< the one replaced next once all are in use
+
+  RemainderCosts() {}
+
+  size_t Cost(const TerminalSequences& seq, const StreamPen& pen, int row, const StreamCell* wanted,
+              const StreamCell* shown, int skipCol) {
+    for (int i = 0; i < count; ++i) {
+      if (std::memcmp(&pens[i], &pen, sizeof pen) == 0 &&
+          std::memcmp(rows[i], shown, sizeof rows[i]) == 0) {
+        return costs[i];
+      }
+    }
+    int at = count < kKept ? count++ : next++ % kKept;
+    std::memcpy(rows[at], shown, sizeof rows[at]);
+    pens[at] = pen;
+    costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+    return costs[at];
+  }
+};
+
 size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
-                const PassChoice& choice) {
+                const PassChoice& choice, RemainderCosts& remainders) {
   StreamPen trialPen = pen;
   RowCopy trial(shown);
   StreamCell* trialShown = trial.cells;
@@ -74,7 +106,7 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
     stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
                                  : kLongestStepBack;
   }
-  return bytes.size() + stepBack + RemainingCost(seq, trialPen, row, wanted, trialShown, skipCol);
+  return bytes.size() + stepBack + remainders.Cost(seq, trialPen, row, wanted, trialShown, skipCol);
 }
 
 }  // namespace
@@ -222,7 +254,7 @@ constexpr int kKeptMoves = 10;
 constexpr int kPassChoices = kKeptMoves + 1;
 /// What reaching a move's operations may cost one way more than another, so that a move
 /// costing up to that much more than the cheapest may still be the better in passes.
-constexpr size_t kReachSpread = 2 * kRowReach;
+constexpr size_t kReachSpread = kRowReach;
 
 /// At least what a way with a sideways move costs a row in passes, apart from reaching
 /// its operations (as PassCost counts it).
@@ -276,6 +308,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
   std::stable_sort(order, order + ways, [&](int a, int b) { return lowest[a] < lowest[b]; });
   int kept = 1;
   size_t cheapest = SIZE_MAX;
+  RemainderCosts remainders;
   for (int i : std::span(order, ways)) {
     size_t limit =
         std::min(choices[0].cost, cheapest == SIZE_MAX ? SIZE_MAX : cheapest + kReachSpread);
@@ -283,7 +316,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
       break;
     }
     PassChoice& choice = tried[i];
-    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice, remainders);
     if (choice.cost >= limit) {
       continue;
     }
@@ -384,9 +417,13 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
 
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, std::string& out) {
+                        const ScreenShifts& shifts, ScreenShifts& moves, std::string& out) {
   PassChoice chosen[kScreenRows];
   ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, chosen);
+  for (int row = 0; row < rows; ++row) {
+    moves.moves[row][0] = chosen[row].move;
+    moves.counts[row] = chosen[row].moved ? 1 : 0;
+  }
   for (int row = 0; row < rows; ++row) {
     if (chosen[row].moved) {
       AppendMoveOperation(seq, pen, cursor, row, chosen[row].move, chosen[row].operations[0],

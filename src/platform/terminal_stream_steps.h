@@ -241,7 +241,8 @@ void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
 /// Brings the rows up to date in passes from the top down: first the first operation of
 /// every row's sideways move, so that a line feed reaches the next where they stand in
 /// one column, then the second operations, each with the cells it brings in (insert mode
-/// turned on and off as the rows want it), then what still differs, row by row.
+/// turned on and off as the rows want it), then what still differs, row by row. `chosen`
+/// then holds for each row the sideways move it was given, if any.
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, std::string& out);
+                        const ScreenShifts& shifts, ScreenShifts& chosen, std::string& out);
