@@ -1,9 +1,9 @@
 // Cursor moves by cost, for every step of the stream that reaches a cell
-// (terminal_stream_steps.h). Method: each candidate the terminal has is built and
-// measured, and the shortest is sent: the absolute move, the move along the column then
-// the row (one-step forms repeated or the n-step form), the column move of the row, and
-// where only the row is known a carriage return first. Cost: a handful of short strings
-// a move, from the sequences filled in once when the terminal is opened.
+// (terminal_stream_steps.h). Method: each candidate the terminal has is measured from
+// the lengths of its sequences, and only the shortest is built and sent: the absolute
+// move, the move along the column then the row (one-step forms repeated or the n-step
+// form), the column move of the row, and where only the row is known a carriage return
+// first. Cost: a few comparisons of lengths a move, and the bytes of the one sent.
 #include <cstdlib>
 #include <string>
 
@@ -11,116 +11,157 @@
 
 namespace {
 
-/// A step sent `count` times.
-std::string Repeated(const std::string& step, int count) {
-  std::string steps;
-  for (int i = 0; i < count; ++i) {
-    steps += step;
-  }
-  return steps;
-}
+/// A piece of a move: a sequence sent `times` times.
+struct MovePiece {
+  const std::string* text = nullptr;
+  int times = 0;
+};
 
-/// Keeps the shorter of the best so far and a candidate the terminal has.
-void KeepShorter(std::string& best, bool& found, const std::string& candidate, bool available) {
-  if (available && (!found || candidate.size() < best.size())) {
-    best = candidate;
-    found = true;
-  }
-}
-
-/// Keeps the shorter of the best so far and the shortest of a one-step form sent `count`
-/// times and the `count`-step form.
-void KeepSteps(std::string& best, bool& found, const std::string& one, const std::string& many,
-               int count) {
-  size_t repeated = one.size() * static_cast<size_t>(count);
-  bool oneShorter = !one.empty() && (many.empty() || repeated < many.size());
-  if (oneShorter && (!found || repeated < best.size())) {
-    best = Repeated(one, count);
-    found = true;
-  }
-  KeepShorter(best, found, many, !many.empty());
-}
-
-}  // namespace
-
-std::string ShortestSteps(const std::string& one, const std::string& many, int count) {
-  std::string best;
+/// A move as the pieces it is sent in, in order, and its length; not found when the
+/// terminal has no way to make it.
+struct MovePlan {
+  MovePiece pieces[4];
+  int count = 0;
+  size_t length = 0;
   bool found = false;
-  KeepSteps(best, found, one, many, count);
+
+  void Add(const std::string& text, int times) {
+    pieces[count++] = MovePiece{&text, times};
+    length += text.size() * static_cast<size_t>(times);
+  }
+
+  void Add(const MovePlan& other) {
+    for (int i = 0; i < other.count; ++i) {
+      Add(*other.pieces[i].text, other.pieces[i].times);
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    for (int i = 0; i < count; ++i) {
+      for (int time = 0; time < pieces[i].times; ++time) {
+        out += *pieces[i].text;
+      }
+    }
+  }
+};
+
+/// A plan of one sequence sent `times` times.
+MovePlan Single(const std::string& text, int times) {
+  MovePlan plan;
+  plan.Add(text, times);
+  plan.found = true;
+  return plan;
+}
+
+/// Keeps the shorter of the best so far and a candidate.
+void KeepShorter(MovePlan& best, const MovePlan& candidate) {
+  if (candidate.found && (!best.found || candidate.length < best.length)) {
+    best = candidate;
+  }
+}
+
+/// The shortest of a one-step form sent `count` times and the `count`-step form (the
+/// latter where they are as long).
+MovePlan Steps(const std::string& one, const std::string& many, int count) {
+  MovePlan best;
+  if (!many.empty()) {
+    best = Single(many, 1);
+  }
+  if (!one.empty()) {
+    KeepShorter(best, Single(one, count));
+  }
   return best;
 }
 
-bool AlongRow(const TerminalSequences& seq, int from, int to, std::string& best) {
-  bool found = false;
-  best.clear();
+MovePlan AlongRowPlan(const TerminalSequences& seq, int from, int to) {
   if (from == to) {
-    return true;
+    MovePlan none;
+    none.found = true;
+    return none;
   }
   // The cursor stands one column past the grid after its last column is written on a
   // wider terminal; the n-step forms go up to the grid's width less one.
   static const std::string kNone;
   int distance = std::abs(to - from);
   bool stepForm = distance < kScreenCols;
-  if (to > from) {
-    KeepSteps(best, found, seq.cursorRight1, stepForm ? seq.cursorRight[distance] : kNone,
-              distance);
-  } else {
-    KeepSteps(best, found, seq.cursorLeft1, stepForm ? seq.cursorLeft[distance] : kNone, distance);
+  MovePlan best =
+      to > from ? Steps(seq.cursorRight1, stepForm ? seq.cursorRight[distance] : kNone, distance)
+                : Steps(seq.cursorLeft1, stepForm ? seq.cursorLeft[distance] : kNone, distance);
+  if (!seq.toColumn[to].empty()) {
+    KeepShorter(best, Single(seq.toColumn[to], 1));
   }
-  KeepShorter(best, found, seq.toColumn[to], !seq.toColumn[to].empty());
   if (!seq.carriageReturn.empty() && from != 0) {
-    std::string rest;
-    if (to == 0) {
-      KeepShorter(best, found, seq.carriageReturn, true);
-    } else if (AlongRow(seq, 0, to, rest)) {
-      KeepShorter(best, found, seq.carriageReturn + rest, true);
+    MovePlan back = Single(seq.carriageReturn, 1);
+    if (to != 0) {
+      MovePlan rest = AlongRowPlan(seq, 0, to);
+      back.found = rest.found;
+      back.Add(rest);
     }
+    KeepShorter(best, back);
   }
-  return found;
+  return best;
 }
 
-namespace {
-
-/// The shortest way along a column from one row to another; false when the terminal has
-/// none.
-bool AlongColumn(const TerminalSequences& seq, int from, int to, std::string& best) {
-  bool found = false;
-  best.clear();
+/// The shortest way along a column from one row to another.
+MovePlan AlongColumnPlan(const TerminalSequences& seq, int from, int to) {
   if (from == to) {
-    return true;
+    MovePlan none;
+    none.found = true;
+    return none;
   }
-  if (to > from) {
-    KeepSteps(best, found, seq.cursorDown1, seq.cursorDown[to - from], to - from);
-  } else {
-    KeepSteps(best, found, seq.cursorUp1, seq.cursorUp[from - to], from - to);
+  return to > from ? Steps(seq.cursorDown1, seq.cursorDown[to - from], to - from)
+                   : Steps(seq.cursorUp1, seq.cursorUp[from - to], from - to);
+}
+
+/// The cheapest way to take the cursor to (row, col).
+MovePlan CheapestPlan(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col) {
+  MovePlan best;
+  best.found = true;
+  if (cursor.known && cursor.row == row && cursor.col == col) {
+    return best;
   }
-  return found;
+  best = Single(CursorTo(seq, row, col), 1);
+  bool fromKnown = cursor.known;
+  // Where only the row is known, a carriage return finds the first column.
+  bool fromReturn = !cursor.known && cursor.rowKnown && !seq.carriageReturn.empty();
+  if (!fromKnown && !fromReturn) {
+    return best;
+  }
+  MovePlan relative;
+  relative.found = true;
+  if (fromReturn) {
+    relative.Add(seq.carriageReturn, 1);
+  }
+  MovePlan vertical = AlongColumnPlan(seq, cursor.row, row);
+  MovePlan horizontal = AlongRowPlan(seq, fromKnown ? cursor.col : 0, col);
+  relative.found = vertical.found && horizontal.found;
+  relative.Add(vertical);
+  relative.Add(horizontal);
+  KeepShorter(best, relative);
+  return best;
 }
 
 }  // namespace
 
-std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row,
-                         int col) {
-  if (cursor.known && cursor.row == row && cursor.col == col) {
-    return {};
-  }
-  const std::string& absolute = CursorTo(seq, row, col);
-  std::string vertical;
-  std::string horizontal;
-  if (cursor.known) {
-    if (AlongColumn(seq, cursor.row, row, vertical) && AlongRow(seq, cursor.col, col, horizontal) &&
-        vertical.size() + horizontal.size() < absolute.size()) {
-      return vertical + horizontal;
-    }
-    return absolute;
-  }
-  // Where only the row is known, a carriage return finds the first column.
-  if (cursor.rowKnown && !seq.carriageReturn.empty() &&
-      AlongColumn(seq, cursor.row, row, vertical) && AlongRow(seq, 0, col, horizontal) &&
-      seq.carriageReturn.size() + vertical.size() + horizontal.size() < absolute.size()) {
-    return seq.carriageReturn + vertical + horizontal;
-  }
-  return absolute;
+std::string ShortestSteps(const std::string& one, const std::string& many, int count) {
+  std::string best;
+  Steps(one, many, count).AppendTo(best);
+  return best;
+}
+
+int AlongRowLength(const TerminalSequences& seq, int from, int to) {
+  MovePlan plan = AlongRowPlan(seq, from, to);
+  return plan.found ? static_cast<int>(plan.length) : -1;
+}
+
+size_t CheapestMoveLength(const TerminalSequences& seq, const StreamCursor& cursor, int row,
+                          int col) {
+  return CheapestPlan(seq, cursor, row, col).length;
+}
+
+void AppendCheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
+                        std::string& out) {
+  CheapestPlan(seq, cursor, row, col).AppendTo(out);
 }
 
 const std::string& CursorTo(const TerminalSequences& seq, int row, int col) {
@@ -133,6 +174,6 @@ const std::string& CursorTo(const TerminalSequences& seq, int row, int col) {
 
 void AppendMove(const TerminalSequences& seq, StreamCursor& cursor, int row, int col,
                 std::string& out) {
-  out += CheapestMove(seq, cursor, row, col);
+  AppendCheapestMove(seq, cursor, row, col, out);
   cursor = StreamCursor{true, row, col};
 }

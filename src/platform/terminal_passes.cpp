@@ -36,13 +36,8 @@ size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row
   if (first == kScreenCols) {
     return 0;
   }
-  StreamPen trialPen = pen;
-  StreamCursor trialCursor{true, row, first};
-  RowCopy trial(shown);
-  StreamCell* trialShown = trial.cells;
-  std::string bytes;
-  AppendRow(seq, trialPen, trialCursor, row, wanted, trialShown, skipCol, bytes);
-  return bytes.size() + kRowReach;
+  StreamCursor reached{true, row, first};
+  return RowUpdateCost(seq, pen, reached, row, wanted, shown, skipCol) + kRowReach;
 }
 
 /// One way a row may be brought up to date in passes: as it stands, or with a sideways
@@ -262,8 +257,8 @@ struct AlongRowCosts {
   size_t Cost(const TerminalSequences& seq, int from, int to) {
     int16_t& known = bytes[from][to];
     if (known < 0) {
-      std::string along;
-      known = static_cast<int16_t>(AlongRow(seq, from, to, along) ? along.size() : kRowReach);
+      int length = AlongRowLength(seq, from, to);
+      known = static_cast<int16_t>(length >= 0 ? length : static_cast<int>(kRowReach));
     }
     return static_cast<size_t>(known);
   }

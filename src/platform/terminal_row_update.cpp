@@ -1,9 +1,10 @@
 // The row update: a terminal row brought from what it shows to what is wanted. Method:
 // every cell that does not look as wanted is drawn, reached by the cheapest move or by
-// writing up to eight unchanged cells again where that is shorter; where parts of the row
-// stand sideways of where they are wanted, each sideways move worth trying
-// (terminal_sideways.cpp) is tried in full on a copy of the row and the shortest result
-// kept. Cost: one walk over the 80 cells, and one more for each move tried.
+// writing up to eight unchanged cells again where that is shorter; where the row starts
+// or ends in blanks an erase may make, and where parts of the row stand sideways of where
+// they are wanted (terminal_sideways.cpp), each way is priced on a copy of the row by
+// counting the bytes it would send without building them, and only the cheapest is
+// sent. Cost: one walk over the 80 cells for each way priced, and one for the way sent.
 #include <algorithm>
 #include <string>
 
@@ -14,12 +15,58 @@ namespace {
 /// Cells of unchanged text that may be written again instead of moving over them.
 constexpr int kLongestRewrite = 8;
 
-}  // namespace
+/// Where a way of bringing a row up to date is priced: the bytes it would send, counted
+/// without building them.
+struct ByteCount {
+  size_t bytes = 0;
 
-void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                const StreamCell& cell, StreamCell& shown, std::string& out) {
+  size_t size() const { return bytes; }
+};
+
+void Send(std::string& out, const char* text, size_t length) {
+  out.append(text, length);
+}
+
+void Send(ByteCount& out, const char*, size_t length) {
+  out.bytes += length;
+}
+
+void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
+             std::string& out) {
   AppendPen(seq, pen, cell, out);
-  out.append(cell.text, cell.length);
+}
+
+void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell, ByteCount& out) {
+  std::string change;
+  AppendPen(seq, pen, cell, change);
+  out.bytes += change.size();
+}
+
+void SendReset(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
+  ResetPen(seq, pen, out);
+}
+
+void SendReset(const TerminalSequences& seq, StreamPen& pen, ByteCount& out) {
+  std::string reset;
+  ResetPen(seq, pen, reset);
+  out.bytes += reset.size();
+}
+
+void SendMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
+              std::string& out) {
+  AppendCheapestMove(seq, cursor, row, col, out);
+}
+
+void SendMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
+              ByteCount& out) {
+  out.bytes += CheapestMoveLength(seq, cursor, row, col);
+}
+
+template <class Out>
+void DrawCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+              const StreamCell& cell, StreamCell& shown, Out& out) {
+  SendPen(seq, pen, cell, out);
+  Send(out, cell.text, cell.length);
   shown = cell;
   shown.preferredFg = -1;
   if (cell.blank) {
@@ -33,94 +80,74 @@ void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curs
   }
 }
 
-namespace {
-
 /// The bytes that writing the cells from..to-1 again as they are would take.
 size_t RewriteCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCell* shown,
                    int from, int to, int skipCol) {
   StreamPen trial = pen;
-  std::string bytes;
+  ByteCount bytes;
   for (int col = from; col < to; ++col) {
     if (col == skipCol) {
       return SIZE_MAX;
     }
-    AppendPen(seq, trial, shown[col], bytes);
-    bytes.append(shown[col].text, shown[col].length);
+    SendPen(seq, trial, shown[col], bytes);
+    Send(bytes, shown[col].text, shown[col].length);
   }
   return bytes.size();
 }
 
-}  // namespace
-
-namespace {
-
-/// Sends `move`, the cheapest move to (row, col), first leaving the video attributes where
-/// the terminal cannot move with them on.
-void SendMoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                          int row, int col, const std::string& move, std::string& out) {
-  if (seq.moveNeedsPlainVideo && HasVideo(pen) &&
-      !(cursor.known && cursor.row == row && cursor.col == col)) {
-    ResetPen(seq, pen, out);
+template <class Out>
+void MoveInPlainVideoTo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                        int col, Out& out) {
+  if (cursor.known && cursor.row == row && cursor.col == col) {
+    return;
   }
-  out += move;
+  if (seq.moveNeedsPlainVideo && HasVideo(pen)) {
+    SendReset(seq, pen, out);
+  }
+  SendMove(seq, cursor, row, col, out);
   cursor = StreamCursor{true, row, col};
+}
+
+template <class Out>
+void DrawCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+               const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
+               Out& out) {
+  for (int col = from; col < to; ++col) {
+    if (col == skipCol || LooksSame(wanted[col], shown[col])) {
+      continue;
+    }
+    bool rewrite = cursor.known && cursor.row == row && cursor.col < col &&
+                   col - cursor.col <= kLongestRewrite &&
+                   RewriteCost(seq, pen, shown, cursor.col, col, skipCol) <=
+                       CheapestMoveLength(seq, cursor, row, col);
+    if (rewrite) {
+      for (int again = cursor.col; again < col; ++again) {
+        DrawCell(seq, pen, cursor, shown[again], shown[again], out);
+      }
+    } else {
+      MoveInPlainVideoTo(seq, pen, cursor, row, col, out);
+    }
+    DrawCell(seq, pen, cursor, wanted[col], shown[col], out);
+  }
 }
 
 }  // namespace
 
+void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
+                const StreamCell& cell, StreamCell& shown, std::string& out) {
+  DrawCell(seq, pen, cursor, cell, shown, out);
+}
+
 void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                       int col, std::string& out) {
-  SendMoveInPlainVideo(seq, pen, cursor, row, col, CheapestMove(seq, cursor, row, col), out);
+  MoveInPlainVideoTo(seq, pen, cursor, row, col, out);
 }
 
 void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                  const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
                  std::string& out) {
-  for (int col = from; col < to; ++col) {
-    if (col == skipCol || LooksSame(wanted[col], shown[col])) {
-      continue;
-    }
-    // The move is worked out once, for the choice and for sending.
-    std::string move = CheapestMove(seq, cursor, row, col);
-    bool rewrite = cursor.known && cursor.row == row && cursor.col < col &&
-                   col - cursor.col <= kLongestRewrite &&
-                   RewriteCost(seq, pen, shown, cursor.col, col, skipCol) <= move.size();
-    if (rewrite) {
-      for (int again = cursor.col; again < col; ++again) {
-        AppendCell(seq, pen, cursor, shown[again], shown[again], out);
-      }
-    } else {
-      SendMoveInPlainVideo(seq, pen, cursor, row, col, move, out);
-    }
-    AppendCell(seq, pen, cursor, wanted[col], shown[col], out);
-  }
+  DrawCells(seq, pen, cursor, row, wanted, shown, skipCol, from, to, out);
 }
-
-namespace {
-
-/// Where the row stands after one way of bringing it up to date.
-struct RowTrial {
-  StreamPen pen;
-  StreamCursor cursor;
-  RowCopy shown;
-  std::string out;
-};
-
-/// The row as it stands, for trying ways of bringing it up to date.
-RowTrial StartTrial(const StreamPen& pen, const StreamCursor& cursor, const StreamCell* shown) {
-  return RowTrial{pen, cursor, RowCopy(shown), {}};
-}
-
-/// Sends the way tried that was kept.
-void TakeTrial(const RowTrial& best, StreamPen& pen, StreamCursor& cursor, StreamCell* shown,
-               std::string& out) {
-  pen = best.pen;
-  cursor = best.cursor;
-  std::copy(best.shown.cells, best.shown.cells + kScreenCols, shown);
-  out += best.out;
-}
-
-}  // namespace
 
 namespace {
 
@@ -175,12 +202,13 @@ int ErasableHead(const TerminalSequences& seq, const StreamCell* wanted, const S
 
 /// Erases the cells from..to-1 with the erase given, sent with the cursor at `col` in the
 /// background of the blanks wanted; the cursor stays where it is.
-void AppendErase(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                 int col, const std::string& erase, const StreamCell* wanted, StreamCell* shown,
-                 int from, int to, std::string& out) {
-  MoveInPlainVideo(seq, pen, cursor, row, col, out);
-  AppendPen(seq, pen, wanted[col], out);
-  out += erase;
+template <class Out>
+void DrawErase(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row, int col,
+               const std::string& erase, const StreamCell* wanted, StreamCell* shown, int from,
+               int to, Out& out) {
+  MoveInPlainVideoTo(seq, pen, cursor, row, col, out);
+  SendPen(seq, pen, wanted[col], out);
+  Send(out, erase.data(), erase.size());
   for (int at = from; at < to; ++at) {
     shown[at] = wanted[at];
     shown[at].preferredFg = -1;
@@ -193,16 +221,56 @@ void AppendErase(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
 /// Brings the row up to date with the run of blanks that starts it erased up to `head`
 /// (-1: none) and the one that ends it erased from `tail` (kScreenCols: none), the cells
 /// between drawn.
-void AppendRowErasing(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                      const StreamCell* wanted, StreamCell* shown, int skipCol, int head, int tail,
-                      std::string& out) {
+template <class Out>
+void DrawRowErasing(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
+                    const StreamCell* wanted, StreamCell* shown, int skipCol, int head, int tail,
+                    Out& out) {
   if (head >= 0) {
-    AppendErase(seq, pen, cursor, row, head, seq.clearToStart, wanted, shown, 0, head + 1, out);
+    DrawErase(seq, pen, cursor, row, head, seq.clearToStart, wanted, shown, 0, head + 1, out);
   }
-  AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, head + 1, tail, out);
+  DrawCells(seq, pen, cursor, row, wanted, shown, skipCol, head + 1, tail, out);
   if (tail < kScreenCols) {
-    AppendErase(seq, pen, cursor, row, tail, seq.clearToEnd, wanted, shown, tail, kScreenCols, out);
+    DrawErase(seq, pen, cursor, row, tail, seq.clearToEnd, wanted, shown, tail, kScreenCols, out);
   }
+}
+
+/// The way of erasing the runs of blanks that start and end a row (-1 and kScreenCols for
+/// none) that costs least, and its cost.
+struct RowErasing {
+  int head = -1;
+  int tail = kScreenCols;
+  size_t cost = 0;
+};
+
+/// What bringing the row up to date would send without erasing, erasing each run of
+/// blanks alike that starts or ends it and is not shown so, and both; the cheapest, the
+/// first tried where they cost the same. Each way is priced on a copy of the row.
+RowErasing CheapestErasing(const TerminalSequences& seq, const StreamPen& pen,
+                           const StreamCursor& cursor, int row, const StreamCell* wanted,
+                           const StreamCell* shown, int skipCol) {
+  int head = ErasableHead(seq, wanted, shown);
+  int tail = ErasableTail(seq, wanted, shown);
+  const int heads[] = {-1, head, -1, head};
+  const int tails[] = {kScreenCols, kScreenCols, tail, tail};
+  const bool tried[] = {true, head >= 0, tail < kScreenCols,
+                        head >= 0 && tail < kScreenCols && head < tail};
+  RowErasing best;
+  best.cost = SIZE_MAX;
+  for (int way = 0; way < 4; ++way) {
+    if (!tried[way]) {
+      continue;
+    }
+    StreamPen trialPen = pen;
+    StreamCursor trialCursor = cursor;
+    RowCopy trial(shown);
+    ByteCount bytes;
+    DrawRowErasing(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, heads[way],
+                   tails[way], bytes);
+    if (bytes.size() < best.cost) {
+      best = RowErasing{heads[way], tails[way], bytes.size()};
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -211,53 +279,50 @@ void AppendRowErasing(const TerminalSequences& seq, StreamPen& pen, StreamCursor
 // each run and both, and the shortest way is sent.
 void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
-  int head = ErasableHead(seq, wanted, shown);
-  int tail = ErasableTail(seq, wanted, shown);
-  if (head < 0 && tail == kScreenCols) {
-    AppendCells(seq, pen, cursor, row, wanted, shown, skipCol, 0, kScreenCols, out);
-    return;
-  }
-  // As it stands, then each run that can be erased, then both.
-  const int heads[] = {-1, head, -1, head};
-  const int tails[] = {kScreenCols, kScreenCols, tail, tail};
-  const bool tried[] = {true, head >= 0, tail < kScreenCols,
-                        head >= 0 && tail < kScreenCols && head < tail};
-  RowTrial start = StartTrial(pen, cursor, shown);
-  RowTrial best = start;
-  AppendCells(seq, best.pen, best.cursor, row, wanted, best.shown.cells, skipCol, 0, kScreenCols,
-              best.out);
-  for (int way = 1; way < 4; ++way) {
-    if (!tried[way]) {
-      continue;
-    }
-    RowTrial trial = start;
-    AppendRowErasing(seq, trial.pen, trial.cursor, row, wanted, trial.shown.cells, skipCol,
-                     heads[way], tails[way], trial.out);
-    if (trial.out.size() < best.out.size()) {
-      best = trial;
-    }
-  }
-  TakeTrial(best, pen, cursor, shown, out);
+  bool erasable =
+      ErasableHead(seq, wanted, shown) >= 0 || ErasableTail(seq, wanted, shown) < kScreenCols;
+  RowErasing way =
+      erasable ? CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol) : RowErasing{};
+  DrawRowErasing(seq, pen, cursor, row, wanted, shown, skipCol, way.head, way.tail, out);
 }
 
+size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCursor& cursor,
+                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol) {
+  return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol).cost;
+}
+
+// Each move is priced on a copy of the row (its operations built, the rest counted) and
+// only the cheapest way is sent.
 void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                      const StreamCell* wanted, StreamCell* shown, int skipCol,
                      const CharShift* moves, int count, std::string& out) {
-  RowTrial start = StartTrial(pen, cursor, shown);
-  RowTrial best = start;
-  AppendRow(seq, best.pen, best.cursor, row, wanted, best.shown.cells, skipCol, best.out);
+  if (count == 0) {
+    AppendRow(seq, pen, cursor, row, wanted, shown, skipCol, out);
+    return;
+  }
+  size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol);
+  int chosen = -1;
+  std::string operations;
   for (int i = 0; i < count; ++i) {
-    RowTrial trial = start;
-    AppendCharShift(seq, trial.pen, trial.cursor, row, moves[i], trial.shown.cells, trial.out);
-    if (trial.out.size() >= best.out.size()) {
+    StreamPen trialPen = pen;
+    StreamCursor trialCursor = cursor;
+    RowCopy trial(shown);
+    operations.clear();
+    AppendCharShift(seq, trialPen, trialCursor, row, moves[i], trial.cells, operations);
+    if (operations.size() >= best) {
       continue;  // the row's cells could only add to it
     }
-    AppendRow(seq, trial.pen, trial.cursor, row, wanted, trial.shown.cells, skipCol, trial.out);
-    if (trial.out.size() < best.out.size()) {
-      best = trial;
+    size_t cost = operations.size() +
+                  RowUpdateCost(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol);
+    if (cost < best) {
+      best = cost;
+      chosen = i;
     }
   }
-  TakeTrial(best, pen, cursor, shown, out);
+  if (chosen >= 0) {
+    AppendCharShift(seq, pen, cursor, row, moves[chosen], shown, out);
+  }
+  AppendRow(seq, pen, cursor, row, wanted, shown, skipCol, out);
 }
 
 void AppendRowShifted(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,

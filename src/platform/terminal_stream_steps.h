@@ -68,13 +68,18 @@ struct RowCopy {
 /// when the terminal has neither.
 std::string ShortestSteps(const std::string& one, const std::string& many, int count);
 
-/// The shortest way along a row from one column to another; false when the terminal has
-/// none.
-bool AlongRow(const TerminalSequences& seq, int from, int to, std::string& best);
+/// The length of the shortest way along a row from one column to another; -1 when the
+/// terminal has none.
+int AlongRowLength(const TerminalSequences& seq, int from, int to);
 
-/// The cheapest sequence that takes the cursor to (row, col).
-std::string CheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row,
-                         int col);
+/// The length of the cheapest sequence that takes the cursor to (row, col).
+size_t CheapestMoveLength(const TerminalSequences& seq, const StreamCursor& cursor, int row,
+                          int col);
+
+/// Sends the cheapest sequence that takes the cursor to (row, col); the cursor is left
+/// for the caller to set.
+void AppendCheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
+                        std::string& out);
 
 // ---------------------------------------------------------------------------------------
 // The pen (terminal_pen.cpp).
@@ -125,6 +130,10 @@ void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor
 void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                  const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
                  std::string& out);
+
+/// What AppendRow would send to bring the row up to date, counted without building it.
+size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCursor& cursor,
+                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol);
 
 /// Brings one row up to date as it stands or with the sideways move of those given that
 /// costs least.
