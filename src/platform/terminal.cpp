@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,18 +153,14 @@ bool CursorVisibleOn(uint8_t attr) {
   return (attr & 0x0F) != ((attr >> 4) & 0x07);
 }
 
-/// How a cell looks: the glyph of its character in the colours and video of its
-/// attribute.
-StreamCell LookOfCell(const StreamCell& glyph, const TerminalLook& look) {
-  StreamCell shown = glyph;
-  shown.fg = static_cast<int8_t>(look.fg);
-  shown.bg = static_cast<int8_t>(look.bg);
-  shown.bold = look.bold;
-  shown.blink = look.blink;
-  shown.reverse = look.reverse;
-  shown.underline = look.underline;
-  shown.blank = glyph.blank && !look.reverse && !look.underline;
-  return shown;
+static_assert(offsetof(TerminalLook, underline) == 5 &&
+                  offsetof(StreamCell, underline) == offsetof(StreamCell, fg) + 5,
+              "a look's colours and video attributes lie in a cell's order");
+
+/// Gives a glyph the colours and video attributes of a look, all six at once.
+void TakeLook(StreamCell& cell, const TerminalLook& look) {
+  std::memcpy(&cell.fg, &look.fg, offsetof(TerminalLook, underline) + 1);
+  cell.blank = cell.blank && !look.reverse && !look.underline;
 }
 
 }  // namespace
@@ -321,7 +318,6 @@ void TerminalPlatform::Refresh() {
   if (!cursorVisible) {
     ShowCursor(false);  // hidden before anything moves
   }
-  StreamRows wanted;
   for (int row = 0; row < kScreenRows; ++row) {
     int shownRow = TerminalRowOf(row);
     if (shownRow >= 0) {
@@ -407,18 +403,20 @@ int TerminalPlatform::TerminalRowOf(int row) const {
 
 // The blanks before the first text of a row take its foreground, so that the row shows
 // one colour up to its text.
-void TerminalPlatform::WantRow(int row, StreamCell* wanted) const {
+void TerminalPlatform::WantRow(int row, StreamCell* cells) const {
   int firstText = -1;
+  const TerminalLook* looks = LooksAtDepth(depth);
   for (int col = 0; col < kScreenCols; ++col) {
     const Cell& cell = grid.cells[row][col];
-    TerminalLook look = LookOfAttribute(cell.attr, depth);
-    wanted[col] = LookOfCell(glyphs[look.blank ? ' ' : cell.ch], look);
-    if (firstText < 0 && !wanted[col].blank) {
+    const TerminalLook& look = looks[cell.attr];
+    cells[col] = glyphs[look.blank ? ' ' : cell.ch];
+    TakeLook(cells[col], look);
+    if (firstText < 0 && !cells[col].blank) {
       firstText = col;
     }
   }
   for (int col = 0; col < firstText; ++col) {
-    wanted[col].preferredFg = wanted[firstText].fg;
+    cells[col].preferredFg = cells[firstText].fg;
   }
 }
 

@@ -59,7 +59,7 @@ class TerminalPlatform : public Platform {
   /// Writes what the stream has gathered for the terminal.
   void Flush();
   /// How the cells of a grid row are to look on the terminal.
-  void WantRow(int row, StreamCell* wanted) const;
+  void WantRow(int row, StreamCell* cells) const;
   /// The terminal row that shows a grid row; -1 for the row left out.
   int TerminalRowOf(int row) const;
   /// Whether the cursor stands on a cell of the terminal where it can be seen.
@@ -95,6 +95,7 @@ class TerminalPlatform : public Platform {
   StreamPen pen;
   StreamCursor cursor;
   StreamRows shown;      ///< what each terminal cell shows
+  StreamRows wanted;     ///< how each terminal cell is to look, worked out for each update
   std::string output;    ///< gathered for the terminal, not yet written
   int pendingBells = 0;  ///< bells rung since the terminal was last brought up to date
 };

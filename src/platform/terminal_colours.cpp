@@ -1,19 +1,20 @@
 // PC attributes as terminal colours and video attributes (terminal_colours.h), for the
-// terminal platform's drawing of each cell.
+// terminal platform's drawing of each cell. The look of every attribute at every depth is
+// worked out when the program is compiled, so that drawing a cell only looks it up.
 #include "platform/terminal_colours.h"
+
+#include <array>
 
 namespace {
 
 /// The terminal colour number of a PC colour 0-7. PC order has blue at 1 and red at 4,
 /// the terminal's order the other way round; cyan and brown swap the same way.
-int TerminalColourOf(int pcColour) {
-  static constexpr int kTerminalOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int TerminalColourOf(int pcColour) {
+  constexpr int kTerminalOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kTerminalOfPc[pcColour & 7];
 }
 
-}  // namespace
-
-TerminalLook LookOfAttribute(uint8_t attr, ColourDepth depth) {
+constexpr TerminalLook WorkedOutLook(uint8_t attr, ColourDepth depth) {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x07;
   bool bright = (fg & 0x08) != 0;
@@ -21,12 +22,12 @@ TerminalLook LookOfAttribute(uint8_t attr, ColourDepth depth) {
   look.blink = (attr & 0x80) != 0;
   switch (depth) {
     case ColourDepth::sixteen:
-      look.fg = TerminalColourOf(fg) + (bright ? 8 : 0);
-      look.bg = TerminalColourOf(bg);
+      look.fg = static_cast<int8_t>(TerminalColourOf(fg) + (bright ? 8 : 0));
+      look.bg = static_cast<int8_t>(TerminalColourOf(bg));
       break;
     case ColourDepth::eight:
-      look.fg = TerminalColourOf(fg);
-      look.bg = TerminalColourOf(bg);
+      look.fg = static_cast<int8_t>(TerminalColourOf(fg));
+      look.bg = static_cast<int8_t>(TerminalColourOf(bg));
       look.bold = bright;
       break;
     case ColourDepth::none:
@@ -40,4 +41,30 @@ TerminalLook LookOfAttribute(uint8_t attr, ColourDepth depth) {
       break;
   }
   return look;
+}
+
+constexpr int kDepths = 3;
+
+/// The look of each attribute, by depth.
+constexpr auto kLooks = [] {
+  std::array<std::array<TerminalLook, 256>, kDepths> looks{};
+  for (int depth = 0; depth < kDepths; ++depth) {
+    for (int attr = 0; attr < 256; ++attr) {
+      looks[depth][attr] =
+          WorkedOutLook(static_cast<uint8_t>(attr), static_cast<ColourDepth>(depth));
+    }
+  }
+  return looks;
+}();
+
+static_assert(static_cast<int>(ColourDepth::sixteen) == kDepths - 1, "a table for each depth");
+
+}  // namespace
+
+TerminalLook LookOfAttribute(uint8_t attr, ColourDepth depth) {
+  return LooksAtDepth(depth)[attr];
+}
+
+const TerminalLook* LooksAtDepth(ColourDepth depth) {
+  return kLooks[static_cast<int>(depth)].data();
 }

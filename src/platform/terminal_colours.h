@@ -13,8 +13,8 @@ enum class ColourDepth : uint8_t {
 };
 
 struct TerminalLook {
-  int fg = -1;  ///< terminal colour number (ANSI order), -1 without colours
-  int bg = -1;  ///< terminal colour number (ANSI order), -1 without colours
+  int8_t fg = -1;  ///< terminal colour number (ANSI order), -1 without colours
+  int8_t bg = -1;  ///< terminal colour number (ANSI order), -1 without colours
   bool bold = false;
   bool blink = false;
   bool reverse = false;
@@ -23,3 +23,6 @@ struct TerminalLook {
 };
 
 TerminalLook LookOfAttribute(uint8_t attr, ColourDepth depth);
+
+/// The look of each of the 256 attributes at a depth, by attribute.
+const TerminalLook* LooksAtDepth(ColourDepth depth);

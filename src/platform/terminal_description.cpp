@@ -22,6 +22,61 @@
 
 namespace {
 
+/// The text of a string capability of the description; null where it has none.
+const char* CapabilityText(const char* name) {
+  const char* text = tigetstr(name);
+  return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+/// Fills in the parameters of a sequence that only pushes them (%p1, %p2), prints them
+/// in decimal (%d), counts from one (%i) or writes a percent sign (%%), as the moves and
+/// counts of nearly every terminal do, without the description's general interpreter,
+/// which takes a few thousand instructions a call; false for any other sequence.
+bool FillPlainly(const char* text, int first, int second, std::string& filled) {
+  int parameters[2] = {first, second};
+  int stack[2] = {};
+  int depth = 0;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (*at != '%') {
+      filled += *at;
+      continue;
+    }
+    ++at;
+    if (*at == '%') {
+      filled += '%';
+    } else if (*at == 'i') {
+      ++parameters[0];
+      ++parameters[1];
+    } else if (*at == 'p' && (at[1] == '1' || at[1] == '2') && depth < 2) {
+      stack[depth++] = parameters[*++at - '1'];
+    } else if (*at == 'd' && depth > 0) {
+      filled += std::to_string(stack[--depth]);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// A sequence with its parameters filled in and its padding left out.
+std::string FilledSequence(const char* text, int first, int second) {
+  std::string filled;
+  if (FillPlainly(text, first, second, filled)) {
+    return WithoutPadding(filled.c_str());
+  }
+  const char* general = tiparm(text, first, second);
+  return general != nullptr ? WithoutPadding(general) : std::string{};
+}
+
+/// The sequence with each count from `from` up to `to` (exclusive), by count; those
+/// before `from` are left empty, as all are where the description has none.
+void FillCounted(const char* name, std::string* table, int from, int to) {
+  const char* text = CapabilityText(name);
+  for (int count = from; text != nullptr && count < to; ++count) {
+    table[count] = FilledSequence(text, count, 0);
+  }
+}
+
 /// The colour sequences: by terminal colour number, or where the terminal has only the
 /// older colour sequences, in their order (blue and red, cyan and brown swapped).
 void ChooseColourSequences(TerminalSequences& seq, ColourDepth depth) {
@@ -64,14 +119,10 @@ void ChooseRelativeMoves(TerminalSequences& seq) {
   seq.cursorLeft1 = Untranslated(DescribedSequence("cub1"));
   seq.cursorDown1 = Untranslated(DescribedSequence("cud1"));
   seq.cursorUp1 = DescribedSequence("cuu1");
-  for (int distance = 1; distance < kScreenCols; ++distance) {
-    seq.cursorRight[distance] = DescribedSequence("cuf", distance);
-    seq.cursorLeft[distance] = DescribedSequence("cub", distance);
-  }
-  for (int distance = 1; distance < kScreenRows; ++distance) {
-    seq.cursorDown[distance] = DescribedSequence("cud", distance);
-    seq.cursorUp[distance] = DescribedSequence("cuu", distance);
-  }
+  FillCounted("cuf", seq.cursorRight, 1, kScreenCols);
+  FillCounted("cub", seq.cursorLeft, 1, kScreenCols);
+  FillCounted("cud", seq.cursorDown, 1, kScreenRows);
+  FillCounted("cuu", seq.cursorUp, 1, kScreenRows);
 }
 
 /// Character deletes and inserts, where they work alone: not where deleting needs a
@@ -80,16 +131,12 @@ void ChooseRelativeMoves(TerminalSequences& seq) {
 void ChooseCharacterShifts(TerminalSequences& seq) {
   if (DescribedSequence("smdc").empty()) {
     seq.deleteChar1 = DescribedSequence("dch1");
-    for (int count = 1; count < kScreenCols; ++count) {
-      seq.deleteChars[count] = DescribedSequence("dch", count);
-    }
+    FillCounted("dch", seq.deleteChars, 1, kScreenCols);
   }
   if (DescribedSequence("smir").empty()) {
     seq.insertChar1 = DescribedSequence("ich1");
   }
-  for (int count = 1; count < kScreenCols; ++count) {
-    seq.insertChars[count] = DescribedSequence("ich", count);
-  }
+  FillCounted("ich", seq.insertChars, 1, kScreenCols);
   seq.insertModeOn = DescribedSequence("smir");
   seq.insertModeOff = DescribedSequence("rmir");
   seq.movesInInsertMode = DescribedFlag("mir");
@@ -162,17 +209,16 @@ void ChooseScrollRegion(TerminalSequences& seq, int height) {
     return;
   }
   seq.scrollRegions.resize(kScreenRows * kScreenRows);
+  const char* region = CapabilityText("csr");
   for (int top = 0; top < kScreenRows; ++top) {
     for (int bottom = top; bottom < kScreenRows; ++bottom) {
-      seq.scrollRegions[top * kScreenRows + bottom] = DescribedSequence("csr", top, bottom);
+      seq.scrollRegions[top * kScreenRows + bottom] = FilledSequence(region, top, bottom);
     }
   }
   seq.scrollForward1 = DescribedSequence("ind");
   seq.scrollBack1 = DescribedSequence("ri");
-  for (int count = 1; count < kScreenRows; ++count) {
-    seq.scrollForward[count] = DescribedSequence("indn", count);
-    seq.scrollBack[count] = DescribedSequence("rin", count);
-  }
+  FillCounted("indn", seq.scrollForward, 1, kScreenRows);
+  FillCounted("rin", seq.scrollBack, 1, kScreenRows);
 }
 
 }  // namespace
@@ -186,20 +232,13 @@ bool UseTerminalDescription(const char* type) {
 }
 
 std::string DescribedSequence(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  return WithoutPadding(text);
+  const char* text = CapabilityText(name);
+  return text != nullptr ? WithoutPadding(text) : std::string{};
 }
 
 std::string DescribedSequence(const char* name, int first, int second) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
-    return {};
-  }
-  const char* filled = tiparm(text, first, second);
-  return filled != nullptr ? WithoutPadding(filled) : std::string{};
+  const char* text = CapabilityText(name);
+  return text != nullptr ? FilledSequence(text, first, second) : std::string{};
 }
 
 bool DescribedFlag(const char* name) {
@@ -220,19 +259,15 @@ TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
   seq.moveNeedsPlainVideo = !DescribedFlag("msgr");
   ChooseColourSequences(seq, depth);
   seq.fillCursorTo = [](int row, int col) { return DescribedSequence("cup", row, col); };
-  for (int col = 0; col < kScreenCols; ++col) {
-    seq.toColumn[col] = DescribedSequence("hpa", col);
-  }
+  FillCounted("hpa", seq.toColumn, 0, kScreenCols);
   ChooseRelativeMoves(seq);
   ChooseScrollRegion(seq, height);
   seq.clearToEnd = DescribedSequence("el");
   seq.clearToStart = DescribedSequence("el1");
   seq.deleteLine1 = DescribedSequence("dl1");
   seq.insertLine1 = DescribedSequence("il1");
-  for (int count = 1; count < kScreenRows; ++count) {
-    seq.deleteLines[count] = DescribedSequence("dl", count);
-    seq.insertLines[count] = DescribedSequence("il", count);
-  }
+  FillCounted("dl", seq.deleteLines, 1, kScreenRows);
+  FillCounted("il", seq.insertLines, 1, kScreenRows);
   ChooseCharacterShifts(seq);
   seq.width = width;
   seq.height = height;

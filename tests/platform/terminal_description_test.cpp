@@ -1,7 +1,9 @@
 #include "platform/terminal_description.h"
 
 #include <clocale>
+#include <curses.h>
 #include <gtest/gtest.h>
+#include <term.h>
 
 #include "support/ansi_terminal.h"
 
@@ -87,3 +89,56 @@ TEST(TerminalDescription, AResetEndsTheLineDrawingSetWhereItsParametersDo) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The sequence as the description's own interpreter fills it in, without padding.
+std::string FilledByTheDescription(const char* name, int first, int second) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  const char* filled = tiparm(text, first, second);
+  return filled != nullptr ? WithoutPadding(filled) : std::string{};
+}
+
+}  // namespace
+
+// The moves and counts are filled in without the description's interpreter where they
+// only push, print and count from one; every sequence must come out as it fills them,
+// those that compute (the colours of xterm-256color) as well.
+TEST(TerminalDescription, FillsInParametersAsTheDescriptionDoes) {
+  const char* types[] = {"ansi",   "cons25",         "cygwin", "Eterm",        "hurd",
+                         "linux",  "mach-gnu-color", "pcansi", "rxvt-unicode", "screen",
+                         "sun",    "tmux-256color",  "vt52",   "vt100",        "vt220",
+                         "wsvt25", "xterm-256color"};
+  const char* counted[] = {"cuf",  "cub", "cud", "cuu", "dch",   "ich",   "dl",   "il",
+                           "indn", "rin", "hpa", "vpa", "setaf", "setab", "setf", "setb"};
+  const char* paired[] = {"cup", "csr"};
+  int described = 0;
+  for (const char* type : types) {
+    if (!UseTerminalDescription(type)) {
+      continue;
+    }
+    ++described;
+    for (const char* name : counted) {
+      for (int count = 0; count < kScreenCols; ++count) {
+        EXPECT_EQ(DescribedSequence(name, count), FilledByTheDescription(name, count, 0))
+            << type << " " << name << " " << count;
+      }
+    }
+    for (const char* name : paired) {
+      for (int first = 0; first < kScreenRows; ++first) {
+        for (int second = 0; second < kScreenCols; second += 7) {
+          EXPECT_EQ(DescribedSequence(name, first, second),
+                    FilledByTheDescription(name, first, second))
+              << type << " " << name << " " << first << "," << second;
+        }
+      }
+    }
+  }
+  EXPECT_GE(described, 10);  // the descriptions every system has
+  ASSERT_TRUE(UseTerminalDescription("xterm-256color"));
+  EXPECT_EQ(DescribedSequence("cup", 4, 11), "\x1b[5;12H");
+  EXPECT_EQ(DescribedSequence("setaf", 12), "\x1b[94m");
+}
