@@ -152,7 +152,7 @@ struct CommonMoves {
 /// The moves worth trying on several rows, alike as asked, the most rows first; each row
 /// counts once for each move of its own it has alike.
 int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShift* common) {
-  CharShift seen[kScreenRows * kShiftCandidates];
+  const CharShift* seen[kScreenRows * kShiftCandidates];
   int times[kScreenRows * kShiftCandidates] = {};
   int distinct = 0;
   for (int row = 0; row < rows; ++row) {
@@ -163,11 +163,11 @@ int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShif
         continue;
       }
       int at = 0;
-      while (at < distinct && !Alike(seen[at], own[i], likeness)) {
+      while (at < distinct && !Alike(*seen[at], own[i], likeness)) {
         ++at;
       }
       distinct = std::max(distinct, at + 1);
-      seen[at] = own[i];
+      seen[at] = &own[i];
       ++times[at];
     }
   }
@@ -177,7 +177,7 @@ int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShif
     if (times[most] < 2) {
       break;
     }
-    common[found] = seen[most];
+    common[found] = *seen[most];
     times[most] = 0;
   }
   return found;
@@ -256,6 +256,16 @@ constexpr int kPassChoices = kKeptMoves + 1;
 /// costing up to that much more than the cheapest may still be the better in passes.
 constexpr size_t kReachSpread = kRowReach;
 
+/// A way with a sideways move, its cost not yet known.
+PassChoice MovedChoice(const CharShift& move, bool inInsertMode) {
+  PassChoice choice;
+  choice.moved = true;
+  choice.move = move;
+  CharOperations(move, choice.operations[0], choice.operations[1]);
+  choice.inInsertMode = inInsertMode;
+  return choice;
+}
+
 /// At least what a way with a sideways move costs a row in passes, apart from reaching
 /// its operations (as PassCost counts it).
 size_t LeastPassCost(MoveBounds& bounds, const PassChoice& choice) {
@@ -275,29 +285,34 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
                 const CharShift* ownMoves, int own, const CommonMoves& common,
                 PassChoice* choices) {
+  // A row without moves to try is drawn as it stands whichever way the others take, so
+  // what that costs is left out of the choice.
   choices[0] = PassChoice{};
-  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+  choices[0].cost = own > 0 ? RemainingCost(seq, pen, row, wanted, shown, skipCol) : 0;
   if (choices[0].cost == 0) {
     return 1;
   }
   CharShift moves[kPassMoves];
   int count = PassMoves(seq, ownMoves, own, common, moves);
   MoveBounds bounds(seq, wanted, shown, skipCol);
-  PassChoice tried[kPassMoves * 2];
+  // The ways tried, by the move and whether its second operation is sent in insert mode.
+  int wayMoves[kPassMoves * 2];
+  bool wayInsertModes[kPassMoves * 2];
   size_t lowest[kPassMoves * 2];
   int ways = 0;
   for (int i = 0; i < count; ++i) {
-    PassChoice choice;
-    choice.moved = true;
-    choice.move = moves[i];
-    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
-    const CharOperation& second = choice.operations[1];
-    choice.inInsertMode = InsertModeFits(seq, second);
-    tried[ways] = choice;
-    lowest[ways++] = LeastPassCost(bounds, choice);
-    if (choice.inInsertMode && BlanksMayServe(seq, wanted, second)) {
-      choice.inInsertMode = false;
-      tried[ways] = choice;
+    PassChoice choice = MovedChoice(moves[i], false);
+    // In insert mode where that fits, and without it where the blanks the insert brings in
+    // may serve too.
+    bool insertFits = InsertModeFits(seq, choice.operations[1]);
+    bool plainTried = !insertFits || BlanksMayServe(seq, wanted, choice.operations[1]);
+    for (bool inInsertMode : {true, false}) {
+      if (inInsertMode ? !insertFits : !plainTried) {
+        continue;
+      }
+      choice.inInsertMode = inInsertMode;
+      wayMoves[ways] = i;
+      wayInsertModes[ways] = inInsertMode;
       lowest[ways++] = LeastPassCost(bounds, choice);
     }
   }
@@ -315,7 +330,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
     if (lowest[i] >= limit || kept == kPassChoices) {
       break;
     }
-    PassChoice& choice = tried[i];
+    PassChoice choice = MovedChoice(moves[wayMoves[i]], wayInsertModes[i]);
     choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice, remainders);
     if (choice.cost >= limit) {
       continue;

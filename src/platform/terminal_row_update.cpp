@@ -38,6 +38,9 @@ void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cel
 }
 
 void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell, ByteCount& out) {
+  if (PenDrawsAsIs(pen, cell)) {
+    return;
+  }
   std::string change;
   AppendPen(seq, pen, cell, change);
   out.bytes += change.size();

@@ -73,21 +73,31 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     }
     return;
   }
-  // In passes over the rows, or row by row, each row trying the move the passes gave
-  // it; the shorter is sent.
-  ScreenTrial inPasses(pen, cursor, shown, rows);
-  ScreenShifts chosen;
-  AppendRowsInPasses(seq, inPasses.pen, inPasses.cursor, wanted, inPasses.shown, rows, skipCol,
-                     shifts, chosen, inPasses.out);
+  // In passes over the rows, or row by row (tried on a copy of the rows shown), each row
+  // trying the move the passes gave it; the shorter is sent.
   ScreenTrial byRow(pen, cursor, shown, rows);
+  StreamPen passesPen = pen;
+  StreamCursor passesCursor = cursor;
+  std::string inPasses;
+  ScreenShifts chosen;
+  AppendRowsInPasses(seq, passesPen, passesCursor, wanted, shown, rows, skipCol, shifts, chosen,
+                     inPasses);
   for (int row = 0; row < rows; ++row) {
-    AppendRowTrying(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
-                    SkipColOf(row, rows, skipCol), chosen.moves[row], chosen.counts[row],
-                    byRow.out);
+    if (chosen.counts[row] > 0) {
+      AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row][0], byRow.shown[row],
+                      byRow.out);
+    }
+    AppendRow(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
+              SkipColOf(row, rows, skipCol), byRow.out);
   }
-  const ScreenTrial& best = inPasses.out.size() < byRow.out.size() ? inPasses : byRow;
-  pen = best.pen;
-  cursor = best.cursor;
-  CopyRows(best.shown, shown, rows);
-  out += best.out;
+  if (inPasses.size() < byRow.out.size()) {
+    pen = passesPen;
+    cursor = passesCursor;
+    out += inPasses;
+    return;
+  }
+  pen = byRow.pen;
+  cursor = byRow.cursor;
+  CopyRows(byRow.shown, shown, rows);
+  out += byRow.out;
 }

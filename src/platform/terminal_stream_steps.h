@@ -94,6 +94,11 @@ bool PenIsPlain(const StreamPen& pen);
 
 void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out);
 
+/// The pen in effect draws the cell as it is, so that changing it would send nothing: the
+/// same video, background and line drawing, and for text the same foreground, bold and
+/// blink (a blank keeps the foreground in effect unless it prefers another).
+bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell);
+
 // ---------------------------------------------------------------------------------------
 // Matching the rows wanted with the rows shown (terminal_row_match.cpp).
 
