@@ -1,8 +1,10 @@
 // The terminal stream (terminal_stream.h), for the terminal platform's screen update: a
 // block of rows that stands higher or lower is moved first (terminal_scroll.cpp), then
-// the rows are brought up to date each in turn (terminal_row_update.cpp) or in passes
-// down the screen (terminal_passes.cpp), whichever sends fewer bytes; where no row has a
-// sideways move worth trying, each row is simply drawn.
+// the rows are brought up to date in passes down the screen (terminal_passes.cpp), which
+// chooses a sideways move for each row, or each row in turn (terminal_row_update.cpp)
+// with the move the passes chose for it, whichever sends fewer bytes; where no row has a
+// sideways move worth trying, each row is simply drawn. Cost: the choice in passes, then
+// both ways sent, one of them on a copy of the rows.
 #include "platform/terminal_stream.h"
 
 #include <algorithm>
@@ -79,12 +81,12 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
   StreamPen passesPen = pen;
   StreamCursor passesCursor = cursor;
   std::string inPasses;
-  ScreenShifts chosen;
+  RowMoves chosen;
   AppendRowsInPasses(seq, passesPen, passesCursor, wanted, shown, rows, skipCol, shifts, chosen,
                      inPasses);
   for (int row = 0; row < rows; ++row) {
-    if (chosen.counts[row] > 0) {
-      AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row][0], byRow.shown[row],
+    if (chosen.moved[row]) {
+      AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row], byRow.shown[row],
                       byRow.out);
     }
     AppendRow(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
