@@ -54,46 +54,38 @@ void ExposedRows(const LineShift& move, int& from, int& to) {
 
 namespace {
 
-/// The cells each row would draw as it stands, and drawn on a blank row.
+/// The cells each row would draw as it stands, and drawn on a blank row, each counted
+/// the first time it is asked for (-1 until then): most rows are never asked about.
 struct RowsToDraw {
-  int asTheyStand[kScreenRows] = {};
-  int onBlank[kScreenRows] = {};
+  const StreamRows& wanted;
+  const StreamRows& shown;
+  int counts[2][kScreenRows];  // as they stand, on a blank row
 };
+
+int CellsDrawn(RowsToDraw& draw, int row, bool onBlank) {
+  static const StreamCell kBlankRow[kScreenCols] = {};
+  int& count = draw.counts[onBlank ? 1 : 0][row];
+  if (count < 0) {
+    count = CellsToDraw(draw.wanted[row], onBlank ? kBlankRow : draw.shown[row]);
+  }
+  return count;
+}
 
 /// What moving the lines saves: the cells of the block no longer drawn, less the cells
 /// of the rows left blank that must be drawn anew, less the cost of the move.
-int Saving(const RowsToDraw& draw, const LineShift& move) {
+int Saving(RowsToDraw& draw, const LineShift& move) {
   int saving = -kLineShiftCost;
   for (int row = move.first; row < move.first + move.count; ++row) {
-    saving += draw.asTheyStand[row] * kBytesPerDrawnCell;
+    saving += CellsDrawn(draw, row, false) * kBytesPerDrawnCell;
   }
   int from = 0;
   int to = 0;
   ExposedRows(move, from, to);
   for (int row = from; row < to; ++row) {
-    saving -= (draw.onBlank[row] - draw.asTheyStand[row]) * kBytesPerDrawnCell;
+    saving -= (CellsDrawn(draw, row, true) - CellsDrawn(draw, row, false)) * kBytesPerDrawnCell;
   }
   return saving;
 }
-
-}  // namespace
-
-uint64_t CellKey(const StreamCell& cell) {
-  uint32_t text = 0;
-  std::memcpy(&text, cell.text, sizeof text);
-  uint64_t key = text;
-  key = key << 3 | cell.length;
-  key = key << 4 | (cell.lineDrawing | cell.reverse << 1 | cell.underline << 2 | cell.blank << 3);
-  key = key << 5 | static_cast<uint8_t>(cell.bg + 1);
-  if (!cell.blank) {
-    key = key << 7 | static_cast<uint8_t>(cell.fg + 1) << 2 | cell.bold << 1 | cell.blink;
-  } else {
-    key <<= 7;
-  }
-  return key;
-}
-
-namespace {
 
 /// A key of how a row looks: rows that look the same have the same key.
 uint64_t RowKey(const StreamCell* row) {
@@ -119,12 +111,8 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
   if (!changed) {
     return best;
   }
-  static const StreamCell kBlankRow[kScreenCols] = {};
-  RowsToDraw draw;
-  for (int row = 0; row < rows; ++row) {
-    draw.asTheyStand[row] = CellsToDraw(wanted[row], shown[row]);
-    draw.onBlank[row] = CellsToDraw(wanted[row], kBlankRow);
-  }
+  RowsToDraw draw{wanted, shown, {}};
+  std::fill(&draw.counts[0][0], &draw.counts[0][0] + 2 * kScreenRows, -1);
   int bestSaving = 0;
   for (int shift = 1 - rows; shift < rows; ++shift) {
     if (shift == 0) {
