@@ -1,13 +1,17 @@
 // Matching the rows wanted with the rows the terminal shows, for the scrolling. Method:
-// every row is keyed by a hash of how its cells look (a match is checked again cell by
-// cell); for each shift up or down, the runs of rows that match at that shift are
-// weighed by the cells they would not have to draw, less the cells of the rows the move
-// leaves blank that must be drawn anew and a fixed cost of the move, and the run that
-// saves most is taken. Cost: two keys a row, then for each of the 2 x rows shifts one
-// key comparison a row; nothing when no row changed.
+// every row is keyed first by a hash of how a few of its cells look, and a row whose
+// quick key matches another's then by a hash of all its cells (a match is checked again
+// cell by cell); for each shift up or down, the runs of rows that match at that shift
+// are weighed by the cells they would not have to draw, less the cells of the rows the
+// move leaves blank that must be drawn anew and a fixed cost of the move, and the run
+// that saves most is taken. Cost: a few cells a row, all of them only for rows alike in
+// those, then for each of the 2 x rows shifts one key comparison a row; nothing more
+// when no row changed.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -87,25 +91,67 @@ int Saving(RowsToDraw& draw, const LineShift& move) {
   return saving;
 }
 
-/// A key of how a row looks: rows that look the same have the same key.
-uint64_t RowKey(const StreamCell* row) {
+/// A key of how the cells of a row look, `count` of them from the columns given: rows
+/// that look the same have the same key.
+uint64_t RowKey(const StreamCell* row, const int* cols, int count) {
   uint64_t key = 14695981039346656037ULL;
-  for (int col = 0; col < kScreenCols; ++col) {
-    key = (key ^ CellKey(row[col])) * 1099511628211ULL;
+  for (int i = 0; i < count; ++i) {
+    key = (key ^ CellKey(row[cols[i]])) * 1099511628211ULL;
   }
   return key;
+}
+
+/// The columns of a row's quick key, and of its whole key.
+constexpr int kQuickCols[] = {0, 1, 2, 4, 8, 16, 28, 40, 52, 64, 76, 78, 79};
+constexpr auto kAllCols = [] {
+  std::array<int, kScreenCols> cols{};
+  for (int col = 0; col < kScreenCols; ++col) {
+    cols[col] = col;
+  }
+  return cols;
+}();
+
+/// The keys of the rows wanted or shown: the quick key of each row, and its whole key
+/// worked out the first time a match asks for it.
+struct RowKeys {
+  uint64_t quick[kScreenRows];
+  uint64_t whole[kScreenRows];
+  bool wholeKnown[kScreenRows];
+};
+
+void FillQuickKeys(const StreamRows& cells, int rows, RowKeys& keys) {
+  for (int row = 0; row < rows; ++row) {
+    keys.quick[row] = RowKey(cells[row], kQuickCols, std::size(kQuickCols));
+  }
+  std::fill(keys.wholeKnown, keys.wholeKnown + rows, false);
+}
+
+uint64_t WholeKey(const StreamRows& cells, RowKeys& keys, int row) {
+  if (!keys.wholeKnown[row]) {
+    keys.whole[row] = RowKey(cells[row], kAllCols.data(), kScreenCols);
+    keys.wholeKnown[row] = true;
+  }
+  return keys.whole[row];
+}
+
+/// Whether a row wanted looks as a row shown.
+bool RowsMatch(const StreamRows& wanted, RowKeys& wantedKeys, int row, const StreamRows& shown,
+               RowKeys& shownKeys, int shownRow) {
+  return wantedKeys.quick[row] == shownKeys.quick[shownRow] &&
+         WholeKey(wanted, wantedKeys, row) == WholeKey(shown, shownKeys, shownRow) &&
+         RowsSame(wanted[row], shown[shownRow]);
 }
 
 }  // namespace
 
 LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows) {
-  uint64_t wantedKeys[kScreenRows];
-  uint64_t shownKeys[kScreenRows];
+  RowKeys wantedKeys;
+  RowKeys shownKeys;
+  FillQuickKeys(wanted, rows, wantedKeys);
+  FillQuickKeys(shown, rows, shownKeys);
   bool changed = false;
-  for (int row = 0; row < rows; ++row) {
-    wantedKeys[row] = RowKey(wanted[row]);
-    shownKeys[row] = RowKey(shown[row]);
-    changed = changed || wantedKeys[row] != shownKeys[row] || !RowsSame(wanted[row], shown[row]);
+  for (int row = 0; row < rows && !changed; ++row) {
+    changed = wantedKeys.quick[row] != shownKeys.quick[row] || !RowsSame(wanted[row], shown[row]);
   }
   LineShift best;
   if (!changed) {
@@ -122,8 +168,7 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
     int end = std::min(rows, rows - shift);
     while (row < end) {
       int first = row;
-      while (row < end && wantedKeys[row] == shownKeys[row + shift] &&
-             RowsSame(wanted[row], shown[row + shift])) {
+      while (row < end && RowsMatch(wanted, wantedKeys, row, shown, shownKeys, row + shift)) {
         ++row;
       }
       LineShift move{shift, first, row - first};
