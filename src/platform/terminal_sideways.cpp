@@ -194,6 +194,7 @@ struct PartSearch {
   /// left to right: where a shift may bring a character where it is wanted.
   int movable[kScreenCols];
   int movableCount = 0;
+  int blanksOff = 0;        // wanted blanks that do not match as they stand
   int width = kScreenCols;  // the terminal's columns
   /// The columns shown, chained by a hash of their keys: the first of each chain, and
   /// for each column the next of its chain (-1 ending them).
@@ -213,8 +214,12 @@ struct PartSearch {
       direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
       blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
-      if (!cell.blank && wanted[col] != shown[col]) {
-        movable[movableCount++] = col;
+      if (wanted[col] != shown[col]) {
+        if (cell.blank) {
+          ++blanksOff;
+        } else {
+          movable[movableCount++] = col;
+        }
       }
       int8_t& first = firstShown[Chain(shown[col])];
       nextShown[col] = first;
@@ -292,11 +297,17 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
   parts.matches[static_cast<int>(PartEnd::furthest)][hopeful] = most;
 }
 
-/// The best parts of a row to move by `shift`; false, with nothing worked out, when no
-/// part can match more than `floor` cells for every kind of part and counting: the cells
-/// a move makes match are at most those matching as they stand, those that match only
-/// shifted and the blanks it puts in.
-bool BestParts(const PartSearch& row, int shift, int floor, ShiftParts& parts) {
+/// The best parts of a row to move by `shift`, of which `characters` characters match
+/// only when moved; false, with nothing worked out, when no part can match more than
+/// `floor` cells for every kind of part and counting. A move makes match at most the
+/// cells that match as they stand, those that match only when moved and the blanks it
+/// puts in where they did not match: first reckoned with every wanted blank that does not
+/// match counted as matching when moved, then with those that do.
+bool BestParts(const PartSearch& row, int shift, int characters, int floor, ShiftParts& parts) {
+  int blanksPutIn = std::min(std::abs(shift), row.blanksOff);
+  if (row.direct[kScreenCols] + characters + row.blanksOff + blanksPutIn <= floor) {
+    return false;
+  }
   int moved[kScreenCols + 1] = {};  // cells that match shifted, left of a column
   int shiftedOnly = 0;
   for (int col = 0; col < kScreenCols; ++col) {
@@ -305,7 +316,7 @@ bool BestParts(const PartSearch& row, int shift, int floor, ShiftParts& parts) {
     moved[col + 1] = moved[col] + (same ? 1 : 0);
     shiftedOnly += same && row.wanted[col] != row.shown[col] ? 1 : 0;
   }
-  if (row.direct[kScreenCols] + shiftedOnly + std::abs(shift) <= floor) {
+  if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
     return false;
   }
   BestPartsCounting(row, shift, moved, row.blanks[0], parts, 0);
@@ -351,14 +362,15 @@ bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCha
   for (int tried = 0; tried < kShiftsTried; ++tried) {
     int count =
         static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
-    if (evidence[count] == 0) {
+    int characters = evidence[count];
+    if (characters == 0) {
       break;
     }
     evidence[count] = 0;
     found = true;
     ShiftParts parts;
     int floor = *std::min_element(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings);
-    if (!BestParts(row, sign * count, floor, parts)) {
+    if (!BestParts(row, sign * count, characters, floor, parts)) {
       continue;  // matches no more than the shifts tried before
     }
     for (int kind = 0; kind < kPartEnds; ++kind) {
