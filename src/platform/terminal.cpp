@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <term.h>
@@ -218,7 +219,9 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  sequences = DescribedSequences(depth, COLS, LINES);
+  std::destroy_at(&sequences);  // made anew where they stand
+  std::construct_at(&sequences);
+  DescribeSequences(sequences, depth, COLS, LINES);
   pen = StreamPen{};
   cursor = StreamCursor{};
   output.clear();
