@@ -17,6 +17,7 @@
 #include <cstring>
 #include <curses.h>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <term.h>
@@ -220,7 +221,9 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  sequences = DescribedSequences(depth, COLS, LINES);
+  std::destroy_at(&sequences);  // made anew where they stand
+  std::construct_at(&sequences);
+  DescribeSequences(sequences, depth, COLS, LINES);
   pen = StreamPen{};
   cursor = StreamCursor{};
   output.clear();

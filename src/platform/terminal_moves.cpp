@@ -113,32 +113,41 @@ MovePlan AlongColumnPlan(const TerminalSequences& seq, int from, int to) {
                    : Steps(seq.cursorUp1, seq.cursorUp[from - to], from - to);
 }
 
-/// The cheapest way to take the cursor to (row, col).
-MovePlan CheapestPlan(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col) {
-  MovePlan best;
-  best.found = true;
+/// How the cursor is taken to a cell: not at all, by the absolute move, or along the
+/// column then the row, from a carriage return where only the row is known.
+enum class MoveWay { stay, absolute, relative };
+
+struct MoveChoice {
+  MoveWay way = MoveWay::stay;
+  size_t length = 0;
+};
+
+/// The length of the shortest way along a column from one row to another; -1 for none.
+int AlongColumnLength(const TerminalSequences& seq, int from, int to) {
+  MovePlan plan = AlongColumnPlan(seq, from, to);
+  return plan.found ? static_cast<int>(plan.length) : -1;
+}
+
+/// The cheapest way to take the cursor to (row, col), from the lengths of the ways.
+MoveChoice CheapestChoice(const TerminalSequences& seq, const StreamCursor& cursor, int row,
+                          int col) {
   if (cursor.known && cursor.row == row && cursor.col == col) {
-    return best;
+    return {};
   }
-  best = Single(CursorTo(seq, row, col), 1);
-  bool fromKnown = cursor.known;
+  MoveChoice absolute{MoveWay::absolute, CursorTo(seq, row, col).size()};
   // Where only the row is known, a carriage return finds the first column.
   bool fromReturn = !cursor.known && cursor.rowKnown && !seq.carriageReturn.empty();
-  if (!fromKnown && !fromReturn) {
-    return best;
+  if (!cursor.known && !fromReturn) {
+    return absolute;
   }
-  MovePlan relative;
-  relative.found = true;
-  if (fromReturn) {
-    relative.Add(seq.carriageReturn, 1);
+  int horizontal = AlongRowLength(seq, fromReturn ? 0 : cursor.col, col);
+  int vertical = horizontal < 0 ? -1 : AlongColumnLength(seq, cursor.row, row);
+  if (vertical < 0) {
+    return absolute;
   }
-  MovePlan vertical = AlongColumnPlan(seq, cursor.row, row);
-  MovePlan horizontal = AlongRowPlan(seq, fromKnown ? cursor.col : 0, col);
-  relative.found = vertical.found && horizontal.found;
-  relative.Add(vertical);
-  relative.Add(horizontal);
-  KeepShorter(best, relative);
-  return best;
+  size_t relative =
+      (fromReturn ? seq.carriageReturn.size() : 0) + static_cast<size_t>(vertical + horizontal);
+  return relative < absolute.length ? MoveChoice{MoveWay::relative, relative} : absolute;
 }
 
 }  // namespace
@@ -149,19 +158,36 @@ std::string ShortestSteps(const std::string& one, const std::string& many, int c
   return best;
 }
 
+size_t ShortestStepsLength(const std::string& one, const std::string& many, int count) {
+  return Steps(one, many, count).length;
+}
+
 int AlongRowLength(const TerminalSequences& seq, int from, int to) {
-  MovePlan plan = AlongRowPlan(seq, from, to);
-  return plan.found ? static_cast<int>(plan.length) : -1;
+  int16_t& known = seq.alongRowLengths[from][to];
+  if (known == 0) {
+    MovePlan plan = AlongRowPlan(seq, from, to);
+    known = static_cast<int16_t>(plan.found ? static_cast<int>(plan.length) + 1 : -1);
+  }
+  return known < 0 ? -1 : known - 1;
 }
 
 size_t CheapestMoveLength(const TerminalSequences& seq, const StreamCursor& cursor, int row,
                           int col) {
-  return CheapestPlan(seq, cursor, row, col).length;
+  return CheapestChoice(seq, cursor, row, col).length;
 }
 
 void AppendCheapestMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
                         std::string& out) {
-  CheapestPlan(seq, cursor, row, col).AppendTo(out);
+  MoveChoice choice = CheapestChoice(seq, cursor, row, col);
+  if (choice.way == MoveWay::absolute) {
+    out += CursorTo(seq, row, col);
+  } else if (choice.way == MoveWay::relative) {
+    if (!cursor.known) {
+      out += seq.carriageReturn;
+    }
+    AlongColumnPlan(seq, cursor.row, row).AppendTo(out);
+    AlongRowPlan(seq, cursor.known ? cursor.col : 0, col).AppendTo(out);
+  }
 }
 
 const std::string& CursorTo(const TerminalSequences& seq, int row, int col) {

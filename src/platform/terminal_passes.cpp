@@ -7,6 +7,8 @@
 // times the ways of the row above, with moves along a row priced once and kept.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -54,9 +56,40 @@ struct PassChoice {
 /// What a sideways move costs a row when the rows are brought up to date in passes,
 /// apart from reaching its operations: the operations, the cells the second brings in
 /// drawn at once and stepped back over, then what still differs.
+/// What drawing what still differs costs on the row as the moves priced so far left it,
+/// by the row and the pen: moves whose parts start or end in other columns often leave
+/// the row alike, and its cost is then not worked out again.
+struct RemainderCosts {
+  static constexpr int kKept = 8;
+  union {
+    StreamCell rows[kKept][kScreenCols];
+  };
+  StreamPen pens[kKept];
+  size_t costs[kKept];
+  int count = 0;
+  int next = 0;  ///< the one replaced next once all are in use
+
+  RemainderCosts() {}
+
+  size_t Cost(const TerminalSequences& seq, const StreamPen& pen, int row, const StreamCell* wanted,
+              const StreamCell* shown, int skipCol) {
+    for (int i = 0; i < count; ++i) {
+      if (std::memcmp(&pens[i], &pen, sizeof pen) == 0 &&
+          std::memcmp(rows[i], shown, sizeof rows[i]) == 0) {
+        return costs[i];
+      }
+    }
+    int at = count < kKept ? count++ : next++ % kKept;
+    std::memcpy(rows[at], shown, sizeof rows[at]);
+    pens[at] = pen;
+    costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+    return costs[at];
+  }
+};
+
 size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
-                const PassChoice& choice) {
+                const PassChoice& choice, RemainderCosts& remainders) {
   StreamPen trialPen = pen;
   RowCopy trial(shown);
   StreamCell* trialShown = trial.cells;
@@ -73,7 +106,7 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
     stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
                                  : kLongestStepBack;
   }
-  return bytes.size() + stepBack + RemainingCost(seq, trialPen, row, wanted, trialShown, skipCol);
+  return bytes.size() + stepBack + remainders.Cost(seq, trialPen, row, wanted, trialShown, skipCol);
 }
 
 }  // namespace
@@ -214,8 +247,30 @@ int PassMoves(const TerminalSequences& seq, const CharShift* own, int ownCount,
   return count;
 }
 
-/// The ways a row may be brought up to date in passes: as it stands, or with each of
-/// the sideways moves it tries in passes.
+/// The most ways with a sideways move a row keeps for the choice over all rows: those
+/// of its moves that cost least.
+constexpr int kKeptMoves = 10;
+/// The most ways a row may be brought up to date in passes.
+constexpr int kPassChoices = kKeptMoves + 1;
+/// What reaching a move's operations may cost one way more than another, so that a move
+/// costing up to that much more than the cheapest may still be the better in passes.
+constexpr size_t kReachSpread = kRowReach;
+
+/// At least what a way with a sideways move costs a row in passes, apart from reaching
+/// its operations (as PassCost counts it).
+size_t LeastPassCost(MoveBounds& bounds, const PassChoice& choice) {
+  const CharOperation& second = choice.operations[1];
+  size_t differing = static_cast<size_t>(bounds.StillDiffering(choice.move));
+  return bounds.OperationBytes(choice.operations[0]) +
+         (choice.inInsertMode ? static_cast<size_t>(second.count) : bounds.OperationBytes(second)) +
+         differing + (differing > 0 ? kRowReach : 0);
+}
+
+/// The ways a row may be brought up to date in passes: as it stands, and the cheapest few
+/// of the sideways moves it tries in passes (its second operation sent in insert mode or
+/// not, whichever costs less), priced in full in the order of their lower bounds until none left
+/// may cost less than the row as it stands or than the cheapest move so far by what reaching it may
+/// differ. Returns how many.
 int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
                 const CharShift* ownMoves, int own, const CommonMoves& common,
@@ -227,26 +282,58 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
   }
   CharShift moves[kPassMoves];
   int count = PassMoves(seq, ownMoves, own, common, moves);
+  MoveBounds bounds(seq, wanted, shown, skipCol);
+  PassChoice tried[kPassMoves * 2];
+  size_t lowest[kPassMoves * 2];
+  int ways = 0;
   for (int i = 0; i < count; ++i) {
-    PassChoice& choice = choices[i + 1];
+    PassChoice choice;
     choice.moved = true;
     choice.move = moves[i];
     CharOperations(moves[i], choice.operations[0], choice.operations[1]);
     const CharOperation& second = choice.operations[1];
     choice.inInsertMode = InsertModeFits(seq, second);
-    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice);
+    tried[ways] = choice;
+    lowest[ways++] = LeastPassCost(bounds, choice);
     if (choice.inInsertMode && BlanksMayServe(seq, wanted, second)) {
-      PassChoice withInsert = choice;
-      withInsert.inInsertMode = false;
-      withInsert.cost = PassCost(seq, pen, row, wanted, shown, skipCol, withInsert);
-      choice = withInsert.cost < choice.cost ? withInsert : choice;
+      choice.inInsertMode = false;
+      tried[ways] = choice;
+      lowest[ways++] = LeastPassCost(bounds, choice);
     }
   }
-  return count + 1;
+  int order[kPassMoves * 2];
+  for (int i = 0; i < ways; ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order, order + ways, [&](int a, int b) { return lowest[a] < lowest[b]; });
+  int kept = 1;
+  size_t cheapest = SIZE_MAX;
+  RemainderCosts remainders;
+  for (int i : std::span(order, ways)) {
+    size_t limit =
+        std::min(choices[0].cost, cheapest == SIZE_MAX ? SIZE_MAX : cheapest + kReachSpread);
+    if (lowest[i] >= limit || kept == kPassChoices) {
+      break;
+    }
+    PassChoice& choice = tried[i];
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice, remainders);
+    if (choice.cost >= limit) {
+      continue;
+    }
+    cheapest = std::min(cheapest, choice.cost);
+    // Of a move sent with and without insert mode only the cheaper is kept, insert mode
+    // where they cost the same.
+    PassChoice* same = std::find_if(choices + 1, choices + kept, [&](const PassChoice& other) {
+      return SameShift(other.move, choice.move);
+    });
+    if (same == choices + kept) {
+      choices[kept++] = choice;
+    } else if (choice.cost < same->cost || (choice.cost == same->cost && choice.inInsertMode)) {
+      *same = choice;
+    }
+  }
+  return kept;
 }
-
-/// The most ways a row may be brought up to date in passes.
-constexpr int kPassChoices = kPassMoves + 1;
 
 /// The cheapest moves along a row, by the columns from and to, worked out when first asked.
 struct AlongRowCosts {
@@ -330,9 +417,13 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
 
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, std::string& out) {
+                        const ScreenShifts& shifts, ScreenShifts& moves, std::string& out) {
   PassChoice chosen[kScreenRows];
   ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, chosen);
+  for (int row = 0; row < rows; ++row) {
+    moves.moves[row][0] = chosen[row].move;
+    moves.counts[row] = chosen[row].moved ? 1 : 0;
+  }
   for (int row = 0; row < rows; ++row) {
     if (chosen[row].moved) {
       AppendMoveOperation(seq, pen, cursor, row, chosen[row].move, chosen[row].operations[0],

@@ -6,6 +6,7 @@
 // counting the bytes it would send without building them, and only the cheapest is
 // sent. Cost: one walk over the 80 cells for each way priced, and one for the way sent.
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -291,7 +292,29 @@ size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const S
   return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol).cost;
 }
 
-// Each move is priced on a copy of the row (its operations built, the rest counted) and
+namespace {
+
+/// At least what bringing the row up to date with the move costs: reaching each of its
+/// operations and sending it, and a byte for each cell still differing after it.
+size_t LeastCost(const TerminalSequences& seq, const StreamCursor& cursor, int row,
+                 MoveBounds& bounds, const CharShift& move) {
+  CharOperation operations[2];
+  CharOperations(move, operations[0], operations[1]);
+  size_t cost = static_cast<size_t>(bounds.StillDiffering(move));
+  StreamCursor at = cursor;
+  for (const CharOperation& operation : operations) {
+    if (operation.count > 0) {
+      cost += CheapestMoveLength(seq, at, row, operation.col) + bounds.OperationBytes(operation);
+      at = StreamCursor{true, row, operation.col};
+    }
+  }
+  return cost;
+}
+
+}  // namespace
+
+// Each move is priced on a copy of the row (its operations built, the rest counted),
+// those whose lower bound is least first, until none left can cost less than the best;
 // only the cheapest way is sent.
 void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                      const StreamCell* wanted, StreamCell* shown, int skipCol,
@@ -300,18 +323,26 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
     AppendRow(seq, pen, cursor, row, wanted, shown, skipCol, out);
     return;
   }
+  MoveBounds bounds(seq, wanted, shown, skipCol);
+  size_t lowest[kShiftCandidates];
+  int order[kShiftCandidates];
+  for (int i = 0; i < count; ++i) {
+    lowest[i] = LeastCost(seq, cursor, row, bounds, moves[i]);
+    order[i] = i;
+  }
+  std::stable_sort(order, order + count, [&](int a, int b) { return lowest[a] < lowest[b]; });
   size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol);
   int chosen = -1;
   std::string operations;
-  for (int i = 0; i < count; ++i) {
+  for (int i : std::span(order, count)) {
+    if (lowest[i] >= best) {
+      break;
+    }
     StreamPen trialPen = pen;
     StreamCursor trialCursor = cursor;
     RowCopy trial(shown);
     operations.clear();
     AppendCharShift(seq, trialPen, trialCursor, row, moves[i], trial.cells, operations);
-    if (operations.size() >= best) {
-      continue;  // the row's cells could only add to it
-    }
     size_t cost = operations.size() +
                   RowUpdateCost(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol);
     if (cost < best) {

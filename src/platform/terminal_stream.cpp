@@ -8,17 +8,35 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/terminal_stream_steps.h"
 
 namespace {
 
-/// Where the terminal stands after one way of bringing the screen up to date.
+/// Copies the rows in use of one screen to another.
+void CopyRows(const StreamRows& from, StreamRows& to, int rows) {
+  static_assert(std::is_trivially_copyable_v<StreamCell>);
+  std::memcpy(&to[0][0], &from[0][0], sizeof(StreamCell) * kScreenCols * static_cast<size_t>(rows));
+}
+
+/// Where the terminal stands after one way of bringing the screen up to date; of the rows
+/// it shows only those in use are copied (the cells sit in a union, which leaves them
+/// unset until copied).
 struct ScreenTrial {
   StreamPen pen;
   StreamCursor cursor;
-  StreamRows shown;
+  union {
+    StreamRows shown;
+  };
   std::string out;
+
+  ScreenTrial(const StreamPen& penNow, const StreamCursor& cursorNow, const StreamRows& showing,
+              int rows)
+      : pen(penNow), cursor(cursorNow) {
+    CopyRows(showing, shown, rows);
+  }
+  ~ScreenTrial() {}
 };
 
 }  // namespace
@@ -55,25 +73,21 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     }
     return;
   }
-  // Row by row, or in passes over the rows; the shorter is sent.
-  ScreenTrial byRow;
-  ScreenTrial inPasses;
-  for (ScreenTrial* trial : {&byRow, &inPasses}) {
-    trial->pen = pen;
-    trial->cursor = cursor;
-    std::copy(&shown[0][0], &shown[0][0] + kScreenRows * kScreenCols, &trial->shown[0][0]);
-    trial->out.clear();
-  }
+  // In passes over the rows, or row by row, each row trying the move the passes gave
+  // it; the shorter is sent.
+  ScreenTrial inPasses(pen, cursor, shown, rows);
+  ScreenShifts chosen;
+  AppendRowsInPasses(seq, inPasses.pen, inPasses.cursor, wanted, inPasses.shown, rows, skipCol,
+                     shifts, chosen, inPasses.out);
+  ScreenTrial byRow(pen, cursor, shown, rows);
   for (int row = 0; row < rows; ++row) {
     AppendRowTrying(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
-                    SkipColOf(row, rows, skipCol), shifts.moves[row], shifts.counts[row],
+                    SkipColOf(row, rows, skipCol), chosen.moves[row], chosen.counts[row],
                     byRow.out);
   }
-  AppendRowsInPasses(seq, inPasses.pen, inPasses.cursor, wanted, inPasses.shown, rows, skipCol,
-                     shifts, inPasses.out);
   const ScreenTrial& best = inPasses.out.size() < byRow.out.size() ? inPasses : byRow;
   pen = best.pen;
   cursor = best.cursor;
-  std::copy(&best.shown[0][0], &best.shown[0][0] + kScreenRows * kScreenCols, &shown[0][0]);
+  CopyRows(best.shown, shown, rows);
   out += best.out;
 }

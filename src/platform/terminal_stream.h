@@ -35,7 +35,10 @@ struct TerminalSequences {
   mutable std::string cursorTo[kScreenRows][kScreenCols];
   std::string (*fillCursorTo)(int row, int col) = nullptr;
   std::string toColumn[kScreenCols];  ///< to a column of the same row
-  std::string carriageReturn;         ///< to the first column
+  /// The lengths of the shortest moves along a row plus one, by the columns from (up to
+  /// one past the grid) and to; 0 until first asked for, -1 where there is none.
+  mutable int16_t alongRowLengths[kScreenCols + 1][kScreenCols] = {};
+  std::string carriageReturn;  ///< to the first column
   // Relative moves: the one-step form and, by index n, the n-step form.
   std::string cursorRight1;
   std::string cursorRight[kScreenCols];

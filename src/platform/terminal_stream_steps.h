@@ -70,6 +70,9 @@ struct RowCopy {
 /// when the terminal has neither.
 std::string ShortestSteps(const std::string& one, const std::string& many, int count);
 
+/// The length of ShortestSteps.
+size_t ShortestStepsLength(const std::string& one, const std::string& many, int count);
+
 /// The length of the shortest way along a row from one column to another; -1 when the
 /// terminal has none.
 int AlongRowLength(const TerminalSequences& seq, int from, int to);
@@ -212,6 +215,39 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
                     int skipCol, CharShift* moves);
 
 // ---------------------------------------------------------------------------------------
+// Lower bounds on the cost of sideways moves (terminal_move_bounds.cpp).
+
+/// What lower bounds on what bringing a row up to date with a sideways move sends are
+/// made of: its character deletes and inserts at their shortest, and the cells that
+/// still differ after it, each at least a byte (the blanks it brings in counted as
+/// wanted, the cells an erase may make and the one never written left out), so that a
+/// move that cannot win is not priced in full.
+struct MoveBounds {
+  MoveBounds(const TerminalSequences& seq, const StreamCell* wanted, const StreamCell* shown,
+             int skipCol);
+
+  size_t OperationBytes(const CharOperation& operation) const;
+
+  int StillDiffering(const CharShift& move);
+
+ private:
+  static constexpr int kCachedShifts = 8;
+
+  void Count(int shift, int* differing) const;
+  const int* Shifted(int shift);
+
+  const TerminalSequences* terminal;
+  const StreamCell* wanted;
+  const StreamCell* shown;
+  bool counts[kScreenCols];                   ///< a cell that differs costs at least a byte
+  int direct[kScreenCols + 1];                ///< cells left of a column that differ as they stand
+  int shifts[kCachedShifts] = {};             ///< the shifts counted so far, and by them
+  int moved[kCachedShifts][kScreenCols + 1];  ///< cells left of a column differing shifted
+  int cached = 0;
+  int next = 0;  ///< the count replaced next once all are in use
+};
+
+// ---------------------------------------------------------------------------------------
 // Passes down the screen (terminal_passes.cpp).
 
 /// The cell of the bottom row that is never written, for the row given.
@@ -223,7 +259,8 @@ void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
 /// Brings the rows up to date in passes from the top down: first the first operation of
 /// every row's sideways move, so that a line feed reaches the next where they stand in
 /// one column, then the second operations, each with the cells it brings in (insert mode
-/// turned on and off as the rows want it), then what still differs, row by row.
+/// turned on and off as the rows want it), then what still differs, row by row. `chosen`
+/// then holds for each row the sideways move it was given, if any.
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, std::string& out);
+                        const ScreenShifts& shifts, ScreenShifts& chosen, std::string& out);
