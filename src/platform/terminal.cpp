@@ -7,6 +7,7 @@
 
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <iterator>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <term.h>
@@ -218,7 +221,9 @@ bool TerminalPlatform::Open() {
   decoded = DecodedText{};
   decodedTaken = 0;
   leftOut = kNoRowLeftOut;
-  sequences = DescribedSequences(depth, COLS, LINES);
+  std::destroy_at(&sequences);  // made anew where they stand
+  std::construct_at(&sequences);
+  DescribeSequences(sequences, depth, COLS, LINES);
   pen = StreamPen{};
   cursor = StreamCursor{};
   output.clear();
@@ -318,12 +323,7 @@ void TerminalPlatform::Refresh() {
   if (!cursorVisible) {
     ShowCursor(false);  // hidden before anything moves
   }
-  for (int row = 0; row < kScreenRows; ++row) {
-    int shownRow = TerminalRowOf(row);
-    if (shownRow >= 0) {
-      WantRow(row, wanted[shownRow]);
-    }
-  }
+  WantChangedRows();
   int rows = LINES < kScreenRows ? LINES : kScreenRows;
   AppendScreen(sequences, pen, cursor, wanted, shown, rows, UnwritableCol(COLS, LINES), output);
   if (cursorVisible) {
@@ -363,6 +363,7 @@ void TerminalPlatform::ClearForRepaint() {
       cell = StreamCell{};
     }
   }
+  std::fill(std::begin(wantedFromKnown), std::end(wantedFromKnown), false);
 }
 
 void TerminalPlatform::ShowSizeNotice() {
@@ -399,6 +400,25 @@ int TerminalPlatform::TerminalRowOf(int row) const {
     return row;
   }
   return row == leftOut ? -1 : row - 1;
+}
+
+// A grid row that holds what it held when its wanted row was last worked out, and is
+// shown on the same terminal row, keeps that wanted row.
+void TerminalPlatform::WantChangedRows() {
+  if (wantedLeftOut != leftOut) {
+    wantedLeftOut = leftOut;
+    std::fill(std::begin(wantedFromKnown), std::end(wantedFromKnown), false);
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    int shownRow = TerminalRowOf(row);
+    if (shownRow < 0 || (wantedFromKnown[row] && std::memcmp(wantedFrom[row], grid.cells[row],
+                                                             sizeof wantedFrom[row]) == 0)) {
+      continue;
+    }
+    WantRow(row, wanted[shownRow]);
+    std::memcpy(wantedFrom[row], grid.cells[row], sizeof wantedFrom[row]);
+    wantedFromKnown[row] = true;
+  }
 }
 
 // The blanks before the first text of a row take its foreground, so that the row shows

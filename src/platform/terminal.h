@@ -58,6 +58,8 @@ class TerminalPlatform : public Platform {
   void ShowSizeNotice();
   /// Writes what the stream has gathered for the terminal.
   void Flush();
+  /// Works out how the grid rows that changed are to look on the terminal.
+  void WantChangedRows();
   /// How the cells of a grid row are to look on the terminal.
   void WantRow(int row, StreamCell* cells) const;
   /// The terminal row that shows a grid row; -1 for the row left out.
@@ -94,8 +96,13 @@ class TerminalPlatform : public Platform {
   TerminalSequences sequences;
   StreamPen pen;
   StreamCursor cursor;
-  StreamRows shown;      ///< what each terminal cell shows
-  StreamRows wanted;     ///< how each terminal cell is to look, worked out for each update
+  StreamRows shown;   ///< what each terminal cell shows
+  StreamRows wanted;  ///< how each terminal cell is to look
+  /// The grid rows `wanted` was worked out from, where known (none after a repaint), and
+  /// the row then left out.
+  Cell wantedFrom[kScreenRows][kScreenCols];
+  bool wantedFromKnown[kScreenRows] = {};
+  int wantedLeftOut = kNoRowLeftOut;
   std::string output;    ///< gathered for the terminal, not yet written
   int pendingBells = 0;  ///< bells rung since the terminal was last brought up to date
 };

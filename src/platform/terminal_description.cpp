@@ -245,8 +245,7 @@ bool DescribedFlag(const char* name) {
   return tigetflag(name) > 0;
 }
 
-TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
-  TerminalSequences seq;
+void DescribeSequences(TerminalSequences& seq, ColourDepth depth, int width, int height) {
   seq.resetVideo = DescribedSequence("sgr0");
   seq.bold = DescribedSequence("bold");
   seq.blink = DescribedSequence("blink");
@@ -271,7 +270,6 @@ TerminalSequences DescribedSequences(ColourDepth depth, int width, int height) {
   ChooseCharacterShifts(seq);
   seq.width = width;
   seq.height = height;
-  return seq;
 }
 
 bool ResetEndsLineDrawing(const std::string& reset, const std::string& lineDrawingOff) {

@@ -20,9 +20,10 @@ std::string DescribedSequence(const char* name);
 std::string DescribedSequence(const char* name, int first, int second = 0);
 bool DescribedFlag(const char* name);
 
-/// The sequences of the description for a terminal of the size given, in the colours of
-/// the depth given.
-TerminalSequences DescribedSequences(ColourDepth depth, int width, int height);
+/// Fills newly made sequences (as a TerminalSequences is made) with those of the
+/// description for a terminal of the size given, in the colours of the depth given; in
+/// place, since they are too large to be made on the stack and moved.
+void DescribeSequences(TerminalSequences& seq, ColourDepth depth, int width, int height);
 
 /// Whether a reset of the video (sgr0) also leaves the line-drawing set: it holds the
 /// sequence that leaves it, or a select graphic rendition with its parameters (ESC [ 0 ;

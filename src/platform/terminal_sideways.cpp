@@ -179,7 +179,8 @@ constexpr int kPartEnds = 3;
 constexpr int kBlankCountings = 2;
 
 /// What the search for the best sideways moves of a row needs of it, worked out once:
-/// the keys of its cells as wanted and as shown, and counts of cells left of each column.
+/// the keys of its cells as wanted and as shown, counts of cells left of each column,
+/// and where each key stands as shown.
 struct PartSearch {
   uint64_t wanted[kScreenCols];
   uint64_t shown[kScreenCols];
@@ -187,15 +188,24 @@ struct PartSearch {
   /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
   /// any blank (drawing blanks costs little).
   int blanks[kBlankCountings][kScreenCols + 1] = {};
+  /// Every wanted blank is one a move brings in known: both countings are the same.
+  bool countingsAlike = false;
   /// The columns wanted as a character (not a blank) that does not match as it stands,
   /// left to right: where a shift may bring a character where it is wanted.
   int movable[kScreenCols];
   int movableCount = 0;
+  int blanksOff = 0;        // wanted blanks that do not match as they stand
   int width = kScreenCols;  // the terminal's columns
+  /// The columns shown, chained by a hash of their keys: the first of each chain, and
+  /// for each column the next of its chain (-1 ending them).
+  static constexpr int kChains = 128;
+  int8_t firstShown[kChains];
+  int8_t nextShown[kScreenCols];
 
   PartSearch(const TerminalSequences& seq, const StreamCell* wantedCells,
              const StreamCell* shownCells)
       : width(seq.width) {
+    std::fill(firstShown, firstShown + kChains, int8_t{-1});
     for (int col = 0; col < kScreenCols; ++col) {
       wanted[col] = CellKey(wantedCells[col]);
       shown[col] = CellKey(shownCells[col]);
@@ -204,112 +214,170 @@ struct PartSearch {
       direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
       blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
-      if (!cell.blank && wanted[col] != shown[col]) {
-        movable[movableCount++] = col;
+      if (wanted[col] != shown[col]) {
+        if (cell.blank) {
+          ++blanksOff;
+        } else {
+          movable[movableCount++] = col;
+        }
       }
+      int8_t& first = firstShown[Chain(shown[col])];
+      nextShown[col] = first;
+      first = static_cast<int8_t>(col);
     }
+    countingsAlike = blanks[0][kScreenCols] == blanks[1][kScreenCols];
   }
+
+  static int Chain(uint64_t key) { return static_cast<int>((key * 0x9E3779B97F4A7C15ULL) >> 57); }
 };
 
-/// The best part of a row to move by `shift`, for each kind of part and each way of
-/// counting the blanks put in, with how many cells each makes look as wanted: cells
-/// outside the part compared as they stand, those inside it shifted, and those the move
+/// The best parts to move by one shift, for each kind of part and each way of counting
+/// the blanks put in, with how many cells each makes look as wanted.
+struct ShiftParts {
+  CharShift best[kPartEnds][kBlankCountings];
+  int matches[kPartEnds][kBlankCountings];
+};
+
+/// The best part of a row to move by `shift` for each kind of part, the blanks put in
+/// counted by `blanks`: cells outside the part compared as they stand, those inside it
+/// shifted (`moved` counts those that match so left of each column), and those the move
 /// puts in counted as blanks. A move left from `start` to `end` puts blanks in at
 /// end-count..end-1, one right at start..start+count-1, as many known as the terminal
 /// moves cells there; what a part matches then splits into a term of its start and one of
-/// its end.
-void BestParts(const PartSearch& row, int shift, CharShift (&best)[kPartEnds][kBlankCountings],
-               int (&matches)[kPartEnds][kBlankCountings]) {
+/// its end, so that one pass over the ends, keeping the best start so far, finds it.
+void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const int* blanks,
+                       ShiftParts& parts, int hopeful) {
+  int count = std::abs(shift);
+  const int* direct = row.direct;
+  auto blanksPutIn = [&](int at) {
+    int filled = std::clamp(row.width - at - count, 0, count);
+    return blanks[at + filled] - blanks[at];
+  };
+  auto startTerm = [&](int start) {
+    return shift < 0 ? direct[start] - moved[start]
+                     : direct[start] + blanksPutIn(start) - moved[start + count];
+  };
+  auto endTerm = [&](int end) {
+    int rest = direct[kScreenCols] - direct[end];
+    return shift < 0 ? moved[end - count] + blanksPutIn(end - count) + rest : moved[end] + rest;
+  };
+  int start = 0;
+  int startValue = startTerm(0);
+  int most = -1;
+  int score = -1;
+  int nearest[2] = {};   // start and end of the first part that matches most
+  int furthest[2] = {};  // and of the last
+  for (int end = count + 1; end <= kScreenCols; ++end) {
+    int col = end - count - 1;  // the last start that leaves cells to move
+    int value = startTerm(col);
+    if (value > startValue) {
+      start = col;
+      startValue = value;
+    }
+    score = startValue + endTerm(end);
+    if (score >= most) {
+      if (score > most) {
+        most = score;
+        nearest[0] = start;
+        nearest[1] = end;
+      }
+      furthest[0] = start;
+      furthest[1] = end;
+    }
+  }
+  // The last part tried reaches the end of the row.
+  parts.best[static_cast<int>(PartEnd::rowEnd)][hopeful] =
+      CharShift{shift, start, kScreenCols, false};
+  parts.matches[static_cast<int>(PartEnd::rowEnd)][hopeful] = score;
+  parts.best[static_cast<int>(PartEnd::nearest)][hopeful] =
+      CharShift{shift, nearest[0], nearest[1], false};
+  parts.matches[static_cast<int>(PartEnd::nearest)][hopeful] = most;
+  parts.best[static_cast<int>(PartEnd::furthest)][hopeful] =
+      CharShift{shift, furthest[0], furthest[1], false};
+  parts.matches[static_cast<int>(PartEnd::furthest)][hopeful] = most;
+}
+
+/// The best parts of a row to move by `shift`, of which `characters` characters match
+/// only when moved; false, with nothing worked out, when no part can match more than
+/// `floor` cells for every kind of part and counting. A move makes match at most the
+/// cells that match as they stand, those that match only when moved and the blanks it
+/// puts in where they did not match: first reckoned with every wanted blank that does not
+/// match counted as matching when moved, then with those that do.
+bool BestParts(const PartSearch& row, int shift, int characters, int floor, ShiftParts& parts) {
+  int blanksPutIn = std::min(std::abs(shift), row.blanksOff);
+  if (row.direct[kScreenCols] + characters + row.blanksOff + blanksPutIn <= floor) {
+    return false;
+  }
   int moved[kScreenCols + 1] = {};  // cells that match shifted, left of a column
+  int shiftedOnly = 0;
   for (int col = 0; col < kScreenCols; ++col) {
     int from = col - shift;
     bool same = from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from];
     moved[col + 1] = moved[col] + (same ? 1 : 0);
+    shiftedOnly += same && row.wanted[col] != row.shown[col] ? 1 : 0;
   }
-  int count = std::abs(shift);
-  const int* direct = row.direct;
-  for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
-    const int* blanks = row.blanks[hopeful];
-    auto blanksPutIn = [&](int at) {
-      int filled = std::clamp(row.width - at - count, 0, count);
-      return blanks[at + filled] - blanks[at];
-    };
-    auto startTerm = [&](int start) {
-      return shift < 0 ? direct[start] - moved[start]
-                       : direct[start] + blanksPutIn(start) - moved[start + count];
-    };
-    auto endTerm = [&](int end) {
-      int rest = direct[kScreenCols] - direct[end];
-      return shift < 0 ? moved[end - count] + blanksPutIn(end - count) + rest : moved[end] + rest;
-    };
-    int start = 0;
-    int startValue = startTerm(0);
-    for (int end = count + 1; end <= kScreenCols; ++end) {
-      int col = end - count - 1;  // the last start that leaves cells to move
-      int value = startTerm(col);
-      if (value > startValue) {
-        start = col;
-        startValue = value;
-      }
-      int score = startValue + endTerm(end);
-      for (PartEnd reach : {PartEnd::rowEnd, PartEnd::nearest, PartEnd::furthest}) {
-        int kind = static_cast<int>(reach);
-        if (reach == PartEnd::rowEnd && end < kScreenCols) {
-          continue;
-        }
-        int& most = matches[kind][hopeful];
-        if (score > most || (score == most && reach == PartEnd::furthest)) {
-          most = score;
-          best[kind][hopeful] = CharShift{shift, start, end, false};
-        }
-      }
+  if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
+    return false;
+  }
+  BestPartsCounting(row, shift, moved, row.blanks[0], parts, 0);
+  if (row.countingsAlike) {
+    for (int kind = 0; kind < kPartEnds; ++kind) {
+      parts.best[kind][1] = parts.best[kind][0];
+      parts.matches[kind][1] = parts.matches[kind][0];
     }
+  } else {
+    BestPartsCounting(row, shift, moved, row.blanks[1], parts, 1);
   }
+  return true;
 }
 
 /// The shifts tried each way: those of most characters that match only when moved.
 constexpr int kShiftsTried = 3;
 
-/// The characters (not blanks) that match shifted by `shift` but not as they stand.
-int ShiftedOnly(const PartSearch& row, int shift) {
-  int count = 0;
+/// For each shift each way (by index 1 for a right shift, 0 for a left one), the
+/// characters (not blanks) that match shifted but not as they stand: each such column
+/// counts at the shifts that bring a cell of its key there.
+void ShiftedOnlyCounts(const PartSearch& row, int (&evidence)[2][kLongestCharShift]) {
   for (int i = 0; i < row.movableCount; ++i) {
     int col = row.movable[i];
-    int from = col - shift;
-    count += from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from] ? 1 : 0;
+    uint64_t key = row.wanted[col];
+    for (int from = row.firstShown[PartSearch::Chain(key)]; from >= 0; from = row.nextShown[from]) {
+      int shift = col - from;
+      if (row.shown[from] == key && shift != 0 && std::abs(shift) < kLongestCharShift) {
+        ++evidence[shift > 0 ? 1 : 0][std::abs(shift)];
+      }
+    }
   }
-  return count;
 }
 
 /// The shifts one way (a sign of 1: right, -1: left) that make the most cells match, for
-/// each kind of part and each way of counting the blanks put in; false when no shift
-/// brings any character where it is wanted.
-bool BestCharShifts(const PartSearch& row, int sign,
+/// each kind of part and each way of counting the blanks put in, from the counts of
+/// characters matching only when moved by each; false when no shift brings any character
+/// where it is wanted.
+bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCharShift],
                     CharShift (&best)[kPartEnds][kBlankCountings]) {
-  int evidence[kLongestCharShift] = {};
-  for (int count = 1; count < kLongestCharShift; ++count) {
-    evidence[count] = ShiftedOnly(row, sign * count);
-  }
   int matches[kPartEnds][kBlankCountings];
   std::fill(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings, -1);
   bool found = false;
   for (int tried = 0; tried < kShiftsTried; ++tried) {
     int count =
         static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
-    if (evidence[count] == 0) {
+    int characters = evidence[count];
+    if (characters == 0) {
       break;
     }
     evidence[count] = 0;
     found = true;
-    CharShift parts[kPartEnds][kBlankCountings];
-    int partMatches[kPartEnds][kBlankCountings];
-    std::fill(&partMatches[0][0], &partMatches[0][0] + kPartEnds * kBlankCountings, -1);
-    BestParts(row, sign * count, parts, partMatches);
+    ShiftParts parts;
+    int floor = *std::min_element(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings);
+    if (!BestParts(row, sign * count, characters, floor, parts)) {
+      continue;  // matches no more than the shifts tried before
+    }
     for (int kind = 0; kind < kPartEnds; ++kind) {
       for (int hopeful = 0; hopeful < kBlankCountings; ++hopeful) {
-        if (partMatches[kind][hopeful] > matches[kind][hopeful]) {
-          matches[kind][hopeful] = partMatches[kind][hopeful];
-          best[kind][hopeful] = parts[kind][hopeful];
+        if (parts.matches[kind][hopeful] > matches[kind][hopeful]) {
+          matches[kind][hopeful] = parts.matches[kind][hopeful];
+          best[kind][hopeful] = parts.best[kind][hopeful];
         }
       }
     }
@@ -349,12 +417,14 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
   // which only a row wanting such blanks can use.
   bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
                                [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
+  int evidence[2][kLongestCharShift] = {};
+  ShiftedOnlyCounts(search, evidence);
   for (int sign = -1; sign <= 1; sign += 2) {
     if (!CanShiftChars(seq, sign)) {
       continue;
     }
     CharShift best[kPartEnds][kBlankCountings];
-    if (!BestCharShifts(search, sign, best)) {
+    if (!BestCharShifts(search, sign, evidence[sign > 0 ? 1 : 0], best)) {
       continue;
     }
     for (const auto& kind : best) {

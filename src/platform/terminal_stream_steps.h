@@ -4,7 +4,9 @@
 // rows and the passes down the screen. Used by the stream's files only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -113,8 +115,24 @@ bool RowsSame(const StreamCell* a, const StreamCell* b);
 /// The rows a shift leaves blank: below the block when it moves up, above it otherwise.
 void ExposedRows(const LineShift& move, int& from, int& to);
 
-/// A key of how a cell looks: cells that look the same have the same key, others not.
-uint64_t CellKey(const StreamCell& cell);
+/// A key of how a cell looks: cells that look the same (LooksSame) have the same key,
+/// others not. It packs what LooksSame compares: the text, its length (at most 4) and
+/// line drawing, the colours (-1 to 15, five bits each) and the video attributes.
+inline uint64_t CellKey(const StreamCell& cell) {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  std::memcpy(&first, &cell, sizeof first);
+  std::memcpy(&second, reinterpret_cast<const char*>(&cell) + offsetof(StreamCell, fg),
+              sizeof second);
+  // The text in bits 0-31, its length in 32-34 and line drawing moved from 40 to 35.
+  uint64_t text = (first & 0x7FFFFFFFFULL) | ((first >> 5) & (1ULL << 35));
+  // As in LooksSame, byte i of the second word is the field at offset 6 + i.
+  constexpr uint64_t kAlways = 0x0001010100001F00ULL;   // bg, reverse, underline, blank
+  constexpr uint64_t kForText = 0x000000000101001FULL;  // fg, bold, blink
+  uint64_t look = second & (cell.blank ? kAlways : kAlways | kForText);
+  look = (look | look >> 27) & 0x1FFFFFFULL;  // reverse, underline and blank to bits 5, 13, 21
+  return text | look << 36;
+}
 
 /// The block of rows whose moving saves the most; a shift of 0 when none saves anything.
 LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows);

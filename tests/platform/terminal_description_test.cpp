@@ -3,6 +3,7 @@
 #include <clocale>
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <term.h>
 
 #include "support/ansi_terminal.h"
@@ -20,7 +21,9 @@ struct DescribedRow {
     if (!UseTerminalDescription(type)) {
       return false;
     }
-    TerminalSequences seq = DescribedSequences(ColourDepth::eight, kScreenCols, kScreenRows);
+    auto described = std::make_unique<TerminalSequences>();
+    DescribeSequences(*described, ColourDepth::eight, kScreenCols, kScreenRows);
+    const TerminalSequences& seq = *described;
     DescribedGlyphs(glyphs);
     static StreamRows wanted;
     static StreamRows shown;
