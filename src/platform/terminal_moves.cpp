@@ -60,15 +60,21 @@ void KeepShorter(MovePlan& best, const MovePlan& candidate) {
   }
 }
 
+/// The one-step form sent `count` times is shorter than the `count`-step form, or the
+/// only one the terminal has.
+bool OneStepsShorter(const std::string& one, const std::string& many, int count) {
+  return !one.empty() && (many.empty() || one.size() * static_cast<size_t>(count) < many.size());
+}
+
 /// The shortest of a one-step form sent `count` times and the `count`-step form (the
 /// latter where they are as long).
 MovePlan Steps(const std::string& one, const std::string& many, int count) {
+  if (OneStepsShorter(one, many, count)) {
+    return Single(one, count);
+  }
   MovePlan best;
   if (!many.empty()) {
     best = Single(many, 1);
-  }
-  if (!one.empty()) {
-    KeepShorter(best, Single(one, count));
   }
   return best;
 }
@@ -159,7 +165,7 @@ std::string ShortestSteps(const std::string& one, const std::string& many, int c
 }
 
 size_t ShortestStepsLength(const std::string& one, const std::string& many, int count) {
-  return Steps(one, many, count).length;
+  return OneStepsShorter(one, many, count) ? one.size() * static_cast<size_t>(count) : many.size();
 }
 
 int AlongRowLength(const TerminalSequences& seq, int from, int to) {

@@ -32,13 +32,21 @@ int SkipColOf(int row, int rows, int skipCol) {
 
 namespace {
 
-/// What drawing what still differs on a row costs, reaching it from elsewhere.
-size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row,
-                     const StreamCell* wanted, const StreamCell* shown, int skipCol) {
-  int first = 0;
+/// The first column from `from` on whose cell does not look as wanted, but the one never
+/// written; kScreenCols for none.
+int FirstDiffering(const StreamCell* wanted, const StreamCell* shown, int skipCol, int from) {
+  int first = from;
   while (first < kScreenCols && (first == skipCol || LooksSame(wanted[first], shown[first]))) {
     ++first;
   }
+  return first;
+}
+
+/// What drawing what still differs on a row costs, reaching it from elsewhere; no cell
+/// left of `from` differs.
+size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row,
+                     const StreamCell* wanted, const StreamCell* shown, int skipCol, int from) {
+  int first = FirstDiffering(wanted, shown, skipCol, from);
   if (first == kScreenCols) {
     return 0;
   }
@@ -76,7 +84,7 @@ struct RemainderCosts {
   RemainderCosts() {}
 
   size_t Cost(const TerminalSequences& seq, const StreamPen& pen, int row, const StreamCell* wanted,
-              const StreamCell* shown, int skipCol) {
+              const StreamCell* shown, int skipCol, int from) {
     for (int i = 0; i < count; ++i) {
       if (std::memcmp(&pens[i], &pen, sizeof pen) == 0 &&
           std::memcmp(rows[i], shown, sizeof rows[i]) == 0) {
@@ -86,13 +94,13 @@ struct RemainderCosts {
     int at = count < kKept ? count++ : next++ % kKept;
     std::memcpy(rows[at], shown, sizeof rows[at]);
     pens[at] = pen;
-    costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+    costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol, from);
     return costs[at];
   }
 };
 
 size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
-                const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                const StreamCell* wanted, const StreamCell* shown, int skipCol, int firstDiffering,
                 const PassChoice& choice, RemainderCosts& remainders) {
   StreamPen trialPen = pen;
   RowCopy trial(shown);
@@ -110,7 +118,10 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
     stepBack = trialCursor.known ? std::min<size_t>(trialCursor.col - second.col, kLongestStepBack)
                                  : kLongestStepBack;
   }
-  return bytes.size() + stepBack + remainders.Cost(seq, trialPen, row, wanted, trialShown, skipCol);
+  // The cells left of the part moved stand as they did.
+  int from = std::min(firstDiffering, choice.move.col);
+  return bytes.size() + stepBack +
+         remainders.Cost(seq, trialPen, row, wanted, trialShown, skipCol, from);
 }
 
 }  // namespace
@@ -292,7 +303,8 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
   // A row without moves to try is drawn as it stands whichever way the others take, so
   // what that costs is left out of the choice.
   choices[0] = PassChoice{};
-  choices[0].cost = own > 0 ? RemainingCost(seq, pen, row, wanted, shown, skipCol) : 0;
+  int first = own > 0 ? FirstDiffering(wanted, shown, skipCol, 0) : kScreenCols;
+  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol, first);
   if (choices[0].cost == 0) {
     return 1;
   }
@@ -335,7 +347,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
       break;
     }
     PassChoice choice = MovedChoice(moves[wayMoves[i]], wayInsertModes[i]);
-    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice, remainders);
+    choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, first, choice, remainders);
     if (choice.cost >= limit) {
       continue;
     }
