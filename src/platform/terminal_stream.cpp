@@ -16,11 +16,6 @@
 
 namespace {
 
-/// Where this many rows or more are moved sideways, the passes are sent without trying
-/// the rows each in turn: a line feed from one row's move to the next saves more than
-/// going back over the rows costs.
-constexpr int kManyMovedRows = 8;
-
 /// Copies the rows in use of one screen to another, a row at a time (copies of that size
 /// are made the quickest way).
 void CopyRows(const StreamRows& from, StreamRows& to, int rows) {
@@ -92,8 +87,7 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
   RowMoves chosen;
   AppendRowsInPasses(seq, passesPen, passesCursor, wanted, shown, rows, skipCol, shifts, chosen,
                      inPasses);
-  int movedRows = static_cast<int>(std::count(chosen.moved, chosen.moved + rows, true));
-  for (int row = 0; row < rows && movedRows < kManyMovedRows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     if (chosen.moved[row]) {
       AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row], byRow.shown[row],
                       byRow.out);
@@ -101,7 +95,7 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     AppendRow(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
               SkipColOf(row, rows, skipCol), byRow.out);
   }
-  if (movedRows >= kManyMovedRows || inPasses.size() < byRow.out.size()) {
+  if (inPasses.size() < byRow.out.size()) {
     pen = passesPen;
     cursor = passesCursor;
     out += inPasses;
