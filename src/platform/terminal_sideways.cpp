@@ -187,10 +187,10 @@ constexpr int kBlankCountings = 2;
 struct PartSearch {
   uint64_t wanted[kScreenCols];
   uint64_t shown[kScreenCols];
-  int direct[kScreenCols + 1] = {};  // cells that match as they stand
+  int direct[kScreenCols + 1];  // cells that match as they stand
   /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
   /// any blank (drawing blanks costs little).
-  int blanks[kBlankCountings][kScreenCols + 1] = {};
+  int blanks[kBlankCountings][kScreenCols + 1];
   /// Every wanted blank is one a move brings in known: both countings are the same.
   bool countingsAlike = false;
   /// The columns wanted as a character (not a blank) that does not match as it stands,
@@ -199,8 +199,8 @@ struct PartSearch {
   int movableCount = 0;
   int blanksOff = 0;        // wanted blanks that do not match as they stand
   int width = kScreenCols;  // the terminal's columns
-  /// The columns shown, chained by a hash of their keys: the first of each chain, and
-  /// for each column the next of its chain (-1 ending them).
+  /// The columns shown as a character, chained by a hash of their keys: the first of each
+  /// chain, and for each column the next of its chain (-1 ending them).
   static constexpr int kChains = 128;
   int8_t firstShown[kChains];
   int8_t nextShown[kScreenCols];
@@ -209,6 +209,9 @@ struct PartSearch {
              const StreamCell* shownCells)
       : width(seq.width) {
     std::fill(firstShown, firstShown + kChains, int8_t{-1});
+    direct[0] = 0;
+    blanks[0][0] = 0;
+    blanks[1][0] = 0;
     for (int col = 0; col < kScreenCols; ++col) {
       wanted[col] = CellKey(wantedCells[col]);
       shown[col] = CellKey(shownCells[col]);
@@ -224,9 +227,11 @@ struct PartSearch {
           movable[movableCount++] = col;
         }
       }
-      int8_t& first = firstShown[Chain(shown[col])];
-      nextShown[col] = first;
-      first = static_cast<int8_t>(col);
+      if (!shownCells[col].blank) {
+        int8_t& first = firstShown[Chain(shown[col])];
+        nextShown[col] = first;
+        first = static_cast<int8_t>(col);
+      }
     }
     countingsAlike = blanks[0][kScreenCols] == blanks[1][kScreenCols];
   }
@@ -447,8 +452,11 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
     if (!BestCharShifts(search, sign, evidence[sign > 0 ? 1 : 0], best)) {
       continue;
     }
+    // Where both countings are the same so are their moves.
+    int countings = search.countingsAlike ? 1 : kBlankCountings;
     for (const auto& kind : best) {
-      for (CharShift move : kind) {
+      for (int hopeful = 0; hopeful < countings; ++hopeful) {
+        CharShift move = kind[hopeful];
         for (bool resetFirst : {false, true}) {
           if (resetFirst && !ownBlanks) {
             continue;
