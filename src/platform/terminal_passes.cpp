@@ -2,9 +2,13 @@
 // sideways moves of every row, column by column, one line feed to the next row, then
 // what still differs. Method: each row weighs being drawn as it stands against its own
 // moves, the moves several rows share and its own with the start or end of a shared
-// part (so that a pass stays in one column), and the cheapest way over all rows is found
-// row by row, each way priced from the way the row above took. Cost: the ways of a row
-// times the ways of the row above, with moves along a row priced once and kept.
+// part (so that a pass stays in one column); each move gets a lower bound on its cost
+// (terminal_move_bounds.cpp), and in the order of these the moves are priced in full
+// until none left may win, the cheapest ten kept. The cheapest way over all rows is then
+// found row by row, each way priced from the way the row above took. Cost: a few
+// additions for each move a row tries, a walk over the row for each move priced (less
+// where another move left the row alike), and the ways kept of a row times those of the
+// row above.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +43,7 @@ size_t RemainingCost(const TerminalSequences& seq, const StreamPen& pen, int row
     return 0;
   }
   StreamCursor reached{true, row, first};
-  return RowUpdateCost(seq, pen, reached, row, wanted, shown, skipCol) + kRowReach;
+  return RowUpdateCost(seq, pen, reached, row, wanted, shown, skipCol, first) + kRowReach;
 }
 
 /// One way a row may be brought up to date in passes: as it stands, or with a sideways
@@ -152,7 +156,7 @@ struct CommonMoves {
 /// The moves worth trying on several rows, alike as asked, the most rows first; each row
 /// counts once for each move of its own it has alike.
 int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShift* common) {
-  CharShift seen[kScreenRows * kShiftCandidates];
+  const CharShift* seen[kScreenRows * kShiftCandidates];
   int times[kScreenRows * kShiftCandidates] = {};
   int distinct = 0;
   for (int row = 0; row < rows; ++row) {
@@ -163,11 +167,11 @@ int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShif
         continue;
       }
       int at = 0;
-      while (at < distinct && !Alike(seen[at], own[i], likeness)) {
+      while (at < distinct && !Alike(*seen[at], own[i], likeness)) {
         ++at;
       }
       distinct = std::max(distinct, at + 1);
-      seen[at] = own[i];
+      seen[at] = &own[i];
       ++times[at];
     }
   }
@@ -177,7 +181,7 @@ int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShif
     if (times[most] < 2) {
       break;
     }
-    common[found] = seen[most];
+    common[found] = *seen[most];
     times[most] = 0;
   }
   return found;
@@ -256,6 +260,16 @@ constexpr int kPassChoices = kKeptMoves + 1;
 /// costing up to that much more than the cheapest may still be the better in passes.
 constexpr size_t kReachSpread = kRowReach;
 
+/// A way with a sideways move, its cost not yet known.
+PassChoice MovedChoice(const CharShift& move, bool inInsertMode) {
+  PassChoice choice;
+  choice.moved = true;
+  choice.move = move;
+  CharOperations(move, choice.operations[0], choice.operations[1]);
+  choice.inInsertMode = inInsertMode;
+  return choice;
+}
+
 /// At least what a way with a sideways move costs a row in passes, apart from reaching
 /// its operations (as PassCost counts it).
 size_t LeastPassCost(MoveBounds& bounds, const PassChoice& choice) {
@@ -275,29 +289,34 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol,
                 const CharShift* ownMoves, int own, const CommonMoves& common,
                 PassChoice* choices) {
+  // A row without moves to try is drawn as it stands whichever way the others take, so
+  // what that costs is left out of the choice.
   choices[0] = PassChoice{};
-  choices[0].cost = RemainingCost(seq, pen, row, wanted, shown, skipCol);
+  choices[0].cost = own > 0 ? RemainingCost(seq, pen, row, wanted, shown, skipCol) : 0;
   if (choices[0].cost == 0) {
     return 1;
   }
   CharShift moves[kPassMoves];
   int count = PassMoves(seq, ownMoves, own, common, moves);
   MoveBounds bounds(seq, wanted, shown, skipCol);
-  PassChoice tried[kPassMoves * 2];
+  // The ways tried, by the move and whether its second operation is sent in insert mode.
+  int wayMoves[kPassMoves * 2];
+  bool wayInsertModes[kPassMoves * 2];
   size_t lowest[kPassMoves * 2];
   int ways = 0;
   for (int i = 0; i < count; ++i) {
-    PassChoice choice;
-    choice.moved = true;
-    choice.move = moves[i];
-    CharOperations(moves[i], choice.operations[0], choice.operations[1]);
-    const CharOperation& second = choice.operations[1];
-    choice.inInsertMode = InsertModeFits(seq, second);
-    tried[ways] = choice;
-    lowest[ways++] = LeastPassCost(bounds, choice);
-    if (choice.inInsertMode && BlanksMayServe(seq, wanted, second)) {
-      choice.inInsertMode = false;
-      tried[ways] = choice;
+    PassChoice choice = MovedChoice(moves[i], false);
+    // In insert mode where that fits, and without it where the blanks the insert brings in
+    // may serve too.
+    bool insertFits = InsertModeFits(seq, choice.operations[1]);
+    bool plainTried = !insertFits || BlanksMayServe(seq, wanted, choice.operations[1]);
+    for (bool inInsertMode : {true, false}) {
+      if (inInsertMode ? !insertFits : !plainTried) {
+        continue;
+      }
+      choice.inInsertMode = inInsertMode;
+      wayMoves[ways] = i;
+      wayInsertModes[ways] = inInsertMode;
       lowest[ways++] = LeastPassCost(bounds, choice);
     }
   }
@@ -315,7 +334,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
     if (lowest[i] >= limit || kept == kPassChoices) {
       break;
     }
-    PassChoice& choice = tried[i];
+    PassChoice choice = MovedChoice(moves[wayMoves[i]], wayInsertModes[i]);
     choice.cost = PassCost(seq, pen, row, wanted, shown, skipCol, choice, remainders);
     if (choice.cost >= limit) {
       continue;
@@ -335,27 +354,10 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
   return kept;
 }
 
-/// The cheapest moves along a row, by the columns from and to, worked out when first asked.
-struct AlongRowCosts {
-  int16_t bytes[kScreenCols][kScreenCols];
-
-  AlongRowCosts() { std::fill(&bytes[0][0], &bytes[0][0] + kScreenCols * kScreenCols, -1); }
-
-  size_t Cost(const TerminalSequences& seq, int from, int to) {
-    int16_t& known = bytes[from][to];
-    if (known < 0) {
-      int length = AlongRowLength(seq, from, to);
-      known = static_cast<int16_t>(length >= 0 ? length : static_cast<int>(kRowReach));
-    }
-    return static_cast<size_t>(known);
-  }
-};
-
 /// What reaching the operations of a row's move costs from those of the row last moved
 /// above it (or from elsewhere where there is none): a line feed and a move along the
 /// row for each.
-size_t PassSteps(const TerminalSequences& seq, AlongRowCosts& along, const PassChoice* last,
-                 const PassChoice& choice) {
+size_t PassSteps(const TerminalSequences& seq, const PassChoice* last, const PassChoice& choice) {
   size_t steps = 0;
   for (int pass = 0; pass < 2; ++pass) {
     const CharOperation& operation = choice.operations[pass];
@@ -363,8 +365,12 @@ size_t PassSteps(const TerminalSequences& seq, AlongRowCosts& along, const PassC
       continue;
     }
     const CharOperation* from = last != nullptr ? &last->operations[pass] : nullptr;
-    steps += from != nullptr && from->count > 0 ? 1 + along.Cost(seq, from->col, operation.col)
-                                                : kRowReach;
+    if (from == nullptr || from->count == 0) {
+      steps += kRowReach;
+      continue;
+    }
+    int along = AlongRowLength(seq, from->col, operation.col);
+    steps += 1 + (along >= 0 ? static_cast<size_t>(along) : kRowReach);
   }
   return steps;
 }
@@ -379,7 +385,6 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
   size_t total[kScreenRows][kPassChoices] = {};
   int from[kScreenRows][kPassChoices] = {};  // the way the row above took on the way here
   const PassChoice* last[kScreenRows][kPassChoices] = {};  // the move last made on the way
-  AlongRowCosts along;
   CommonMoves common;
   FindCommonMoves(shifts, rows, common);
   for (int row = 0; row < rows; ++row) {
@@ -393,7 +398,7 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
         const PassChoice* before = row > 0 ? last[row - 1][j] : nullptr;
         size_t cost = (row > 0 ? total[row - 1][j] : 0) + choice.cost;
         if (choice.moved) {
-          cost += PassSteps(seq, along, before, choice);
+          cost += PassSteps(seq, before, choice);
         }
         if (cost < total[row][i]) {
           total[row][i] = cost;
@@ -417,12 +422,12 @@ void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const S
 
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, ScreenShifts& moves, std::string& out) {
+                        const ScreenShifts& shifts, RowMoves& moves, std::string& out) {
   PassChoice chosen[kScreenRows];
   ChoosePassMoves(seq, pen, wanted, shown, rows, skipCol, shifts, chosen);
   for (int row = 0; row < rows; ++row) {
-    moves.moves[row][0] = chosen[row].move;
-    moves.counts[row] = chosen[row].moved ? 1 : 0;
+    moves.moves[row] = chosen[row].move;
+    moves.moved[row] = chosen[row].moved;
   }
   for (int row = 0; row < rows; ++row) {
     if (chosen[row].moved) {

@@ -90,11 +90,6 @@ void ChangePen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& c
 
 }  // namespace
 
-namespace {
-
-/// The pen in effect draws the cell as it is, so that changing it would send nothing: the
-/// same video, background and line drawing, and for text the same foreground, bold and
-/// blink (a blank keeps the foreground in effect unless it prefers another).
 bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell) {
   if (!pen.known || !pen.lineDrawingKnown || pen.lineDrawing != cell.lineDrawing ||
       pen.reverse != cell.reverse || pen.underline != cell.underline || pen.bg != cell.bg) {
@@ -105,8 +100,6 @@ bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell) {
   }
   return pen.fg == cell.fg && pen.bold == cell.bold && pen.blink == cell.blink;
 }
-
-}  // namespace
 
 void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
                std::string& out) {

@@ -38,6 +38,9 @@ void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cel
 }
 
 void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell, ByteCount& out) {
+  if (PenDrawsAsIs(pen, cell)) {
+    return;
+  }
   std::string change;
   AppendPen(seq, pen, cell, change);
   out.bytes += change.size();
@@ -221,15 +224,15 @@ void DrawErase(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curso
 
 /// Brings the row up to date with the run of blanks that starts it erased up to `head`
 /// (-1: none) and the one that ends it erased from `tail` (kScreenCols: none), the cells
-/// between drawn.
+/// between drawn from `from` on (those before it look as wanted).
 template <class Out>
 void DrawRowErasing(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                     const StreamCell* wanted, StreamCell* shown, int skipCol, int head, int tail,
-                    Out& out) {
+                    int from, Out& out) {
   if (head >= 0) {
     DrawErase(seq, pen, cursor, row, head, seq.clearToStart, wanted, shown, 0, head + 1, out);
   }
-  DrawCells(seq, pen, cursor, row, wanted, shown, skipCol, head + 1, tail, out);
+  DrawCells(seq, pen, cursor, row, wanted, shown, skipCol, std::max(head + 1, from), tail, out);
   if (tail < kScreenCols) {
     DrawErase(seq, pen, cursor, row, tail, seq.clearToEnd, wanted, shown, tail, kScreenCols, out);
   }
@@ -248,7 +251,7 @@ struct RowErasing {
 /// first tried where they cost the same. Each way is priced on a copy of the row.
 RowErasing CheapestErasing(const TerminalSequences& seq, const StreamPen& pen,
                            const StreamCursor& cursor, int row, const StreamCell* wanted,
-                           const StreamCell* shown, int skipCol) {
+                           const StreamCell* shown, int skipCol, int from) {
   int head = ErasableHead(seq, wanted, shown);
   int tail = ErasableTail(seq, wanted, shown);
   const int heads[] = {-1, head, -1, head};
@@ -266,7 +269,7 @@ RowErasing CheapestErasing(const TerminalSequences& seq, const StreamPen& pen,
     RowCopy trial(shown);
     ByteCount bytes;
     DrawRowErasing(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, heads[way],
-                   tails[way], bytes);
+                   tails[way], from, bytes);
     if (bytes.size() < best.cost) {
       best = RowErasing{heads[way], tails[way], bytes.size()};
     }
@@ -283,13 +286,14 @@ void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curso
   bool erasable =
       ErasableHead(seq, wanted, shown) >= 0 || ErasableTail(seq, wanted, shown) < kScreenCols;
   RowErasing way =
-      erasable ? CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol) : RowErasing{};
-  DrawRowErasing(seq, pen, cursor, row, wanted, shown, skipCol, way.head, way.tail, out);
+      erasable ? CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol, 0) : RowErasing{};
+  DrawRowErasing(seq, pen, cursor, row, wanted, shown, skipCol, way.head, way.tail, 0, out);
 }
 
 size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCursor& cursor,
-                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol) {
-  return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol).cost;
+                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                     int from) {
+  return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol, from).cost;
 }
 
 namespace {
@@ -331,7 +335,7 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
     order[i] = i;
   }
   std::stable_sort(order, order + count, [&](int a, int b) { return lowest[a] < lowest[b]; });
-  size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol);
+  size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol, 0);
   int chosen = -1;
   std::string operations;
   for (int i : std::span(order, count)) {
@@ -344,7 +348,7 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
     operations.clear();
     AppendCharShift(seq, trialPen, trialCursor, row, moves[i], trial.cells, operations);
     size_t cost = operations.size() +
-                  RowUpdateCost(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol);
+                  RowUpdateCost(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, 0);
     if (cost < best) {
       best = cost;
       chosen = i;

@@ -1,8 +1,10 @@
 // The terminal stream (terminal_stream.h), for the terminal platform's screen update: a
 // block of rows that stands higher or lower is moved first (terminal_scroll.cpp), then
-// the rows are brought up to date each in turn (terminal_row_update.cpp) or in passes
-// down the screen (terminal_passes.cpp), whichever sends fewer bytes; where no row has a
-// sideways move worth trying, each row is simply drawn.
+// the rows are brought up to date in passes down the screen (terminal_passes.cpp), which
+// chooses a sideways move for each row, or each row in turn (terminal_row_update.cpp)
+// with the move the passes chose for it, whichever sends fewer bytes; where no row has a
+// sideways move worth trying, each row is simply drawn. Cost: the choice in passes, then
+// both ways sent, one of them on a copy of the rows.
 #include "platform/terminal_stream.h"
 
 #include <algorithm>
@@ -73,21 +75,31 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     }
     return;
   }
-  // In passes over the rows, or row by row, each row trying the move the passes gave
-  // it; the shorter is sent.
-  ScreenTrial inPasses(pen, cursor, shown, rows);
-  ScreenShifts chosen;
-  AppendRowsInPasses(seq, inPasses.pen, inPasses.cursor, wanted, inPasses.shown, rows, skipCol,
-                     shifts, chosen, inPasses.out);
+  // In passes over the rows, or row by row (tried on a copy of the rows shown), each row
+  // trying the move the passes gave it; the shorter is sent.
   ScreenTrial byRow(pen, cursor, shown, rows);
+  StreamPen passesPen = pen;
+  StreamCursor passesCursor = cursor;
+  std::string inPasses;
+  RowMoves chosen;
+  AppendRowsInPasses(seq, passesPen, passesCursor, wanted, shown, rows, skipCol, shifts, chosen,
+                     inPasses);
   for (int row = 0; row < rows; ++row) {
-    AppendRowTrying(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
-                    SkipColOf(row, rows, skipCol), chosen.moves[row], chosen.counts[row],
-                    byRow.out);
+    if (chosen.moved[row]) {
+      AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row], byRow.shown[row],
+                      byRow.out);
+    }
+    AppendRow(seq, byRow.pen, byRow.cursor, row, wanted[row], byRow.shown[row],
+              SkipColOf(row, rows, skipCol), byRow.out);
   }
-  const ScreenTrial& best = inPasses.out.size() < byRow.out.size() ? inPasses : byRow;
-  pen = best.pen;
-  cursor = best.cursor;
-  CopyRows(best.shown, shown, rows);
-  out += best.out;
+  if (inPasses.size() < byRow.out.size()) {
+    pen = passesPen;
+    cursor = passesCursor;
+    out += inPasses;
+    return;
+  }
+  pen = byRow.pen;
+  cursor = byRow.cursor;
+  CopyRows(byRow.shown, shown, rows);
+  out += byRow.out;
 }

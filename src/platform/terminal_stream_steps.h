@@ -50,6 +50,12 @@ struct ScreenShifts {
   int counts[kScreenRows] = {};
 };
 
+/// The sideways move given to each row of the screen, where one is.
+struct RowMoves {
+  CharShift moves[kScreenRows];
+  bool moved[kScreenRows] = {};
+};
+
 /// A copy of a row's cells to try a way of bringing it up to date on, made without first
 /// filling it with blanks (the cells sit in a union, which leaves them unset until
 /// copied).
@@ -95,6 +101,11 @@ bool HasVideo(const StreamPen& pen);
 bool PenIsPlain(const StreamPen& pen);
 
 void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out);
+
+/// The pen in effect draws the cell as it is, so that changing it would send nothing: the
+/// same video, background and line drawing, and for text the same foreground, bold and
+/// blink (a blank keeps the foreground in effect unless it prefers another).
+bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell);
 
 // ---------------------------------------------------------------------------------------
 // Matching the rows wanted with the rows shown (terminal_row_match.cpp).
@@ -152,9 +163,11 @@ void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cur
                  const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
                  std::string& out);
 
-/// What AppendRow would send to bring the row up to date, counted without building it.
+/// What AppendRow would send to bring the row up to date, counted without building it;
+/// the cells left of `from` look as wanted.
 size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCursor& cursor,
-                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol);
+                     int row, const StreamCell* wanted, const StreamCell* shown, int skipCol,
+                     int from);
 
 /// Brings one row up to date as it stands or with the sideways move of those given that
 /// costs least.
@@ -263,4 +276,4 @@ void FindScreenShifts(const TerminalSequences& seq, const StreamRows& wanted,
 /// then holds for each row the sideways move it was given, if any.
 void AppendRowsInPasses(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                         const StreamRows& wanted, StreamRows& shown, int rows, int skipCol,
-                        const ScreenShifts& shifts, ScreenShifts& chosen, std::string& out);
+                        const ScreenShifts& shifts, RowMoves& chosen, std::string& out);
