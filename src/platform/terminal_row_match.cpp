@@ -5,8 +5,8 @@
 // are weighed by the cells they would not have to draw, less the cells of the rows the
 // move leaves blank that must be drawn anew and a fixed cost of the move, and the run
 // that saves most is taken. Cost: a few cells a row, all of them only for rows alike in
-// those, then for each of the 2 x rows shifts one key comparison a row; nothing more
-// when no row changed.
+// those, a comparison of the quick keys of every two rows, then for each of the 2 x rows
+// shifts a look at a bit a row; nothing more when no row changed.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -157,6 +157,16 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
   if (!changed) {
     return best;
   }
+  // For each row wanted, the shifts at which it matches a row shown, by bit shift + rows.
+  static_assert(2 * kScreenRows < 64, "a bit for each shift");
+  uint64_t matching[kScreenRows] = {};
+  for (int row = 0; row < rows; ++row) {
+    for (int other = 0; other < rows; ++other) {
+      if (other != row && RowsMatch(wanted, wantedKeys, row, shown, shownKeys, other)) {
+        matching[row] |= 1ULL << (other - row + kScreenRows);
+      }
+    }
+  }
   RowsToDraw draw{wanted, shown, {}};
   std::fill(&draw.counts[0][0], &draw.counts[0][0] + 2 * kScreenRows, -1);
   int bestSaving = 0;
@@ -168,7 +178,7 @@ LineShift BestShift(const StreamRows& wanted, const StreamRows& shown, int rows)
     int end = std::min(rows, rows - shift);
     while (row < end) {
       int first = row;
-      while (row < end && RowsMatch(wanted, wantedKeys, row, shown, shownKeys, row + shift)) {
+      while (row < end && ((matching[row] >> (shift + kScreenRows)) & 1) != 0) {
         ++row;
       }
       LineShift move{shift, first, row - first};

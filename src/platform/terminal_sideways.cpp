@@ -1,12 +1,15 @@
 // Parts of rows moved sideways with character deletes and inserts (and the cells an
 // insert makes room for written in insert mode), for the row update and the passes.
-// Method: for each shift each way, prefix counts over the row's cell keys give at once
-// how many cells a part from one column to another would make look as wanted; the best
-// part of each kind (reaching the row's end, ending nearest, reaching furthest) is kept
-// for the shifts of most characters matching only when moved, counted over the columns
-// of the characters not yet as wanted only. Cost: the keys and counts once a row (80
-// cells), a look at each such column for each shift, then a few columns' work for each
-// of the tried shifts.
+// Method: the row's cell keys, wanted and shown, once; each character not yet as wanted
+// looks up the shown columns of its key (chained by a hash of it), which counts for each
+// shift each way how many characters it makes match. The shifts of most such characters
+// are tried, each skipped unless it could match more cells than those tried before; for
+// a tried shift, prefix counts of the cells it makes match give what any part makes match
+// as a term of its start and one of its end, so that one pass over the ends, keeping the
+// best start so far, finds the best part of each kind (reaching the row's end, ending
+// nearest, reaching furthest). Cost: the keys and counts once a row (80 cells), a look
+// at the matching columns of each character not yet as wanted, then 80 columns' work for
+// each shift tried, two a row mostly.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -184,10 +187,10 @@ constexpr int kBlankCountings = 2;
 struct PartSearch {
   uint64_t wanted[kScreenCols];
   uint64_t shown[kScreenCols];
-  int direct[kScreenCols + 1] = {};  // cells that match as they stand
+  int direct[kScreenCols + 1];  // cells that match as they stand
   /// Wanted blanks that a move may put in: those it brings in known, and by `hopeful`
   /// any blank (drawing blanks costs little).
-  int blanks[kBlankCountings][kScreenCols + 1] = {};
+  int blanks[kBlankCountings][kScreenCols + 1];
   /// Every wanted blank is one a move brings in known: both countings are the same.
   bool countingsAlike = false;
   /// The columns wanted as a character (not a blank) that does not match as it stands,
@@ -196,8 +199,8 @@ struct PartSearch {
   int movableCount = 0;
   int blanksOff = 0;        // wanted blanks that do not match as they stand
   int width = kScreenCols;  // the terminal's columns
-  /// The columns shown, chained by a hash of their keys: the first of each chain, and
-  /// for each column the next of its chain (-1 ending them).
+  /// The columns shown as a character, chained by a hash of their keys: the first of each
+  /// chain, and for each column the next of its chain (-1 ending them).
   static constexpr int kChains = 128;
   int8_t firstShown[kChains];
   int8_t nextShown[kScreenCols];
@@ -206,6 +209,9 @@ struct PartSearch {
              const StreamCell* shownCells)
       : width(seq.width) {
     std::fill(firstShown, firstShown + kChains, int8_t{-1});
+    direct[0] = 0;
+    blanks[0][0] = 0;
+    blanks[1][0] = 0;
     for (int col = 0; col < kScreenCols; ++col) {
       wanted[col] = CellKey(wantedCells[col]);
       shown[col] = CellKey(shownCells[col]);
@@ -221,9 +227,11 @@ struct PartSearch {
           movable[movableCount++] = col;
         }
       }
-      int8_t& first = firstShown[Chain(shown[col])];
-      nextShown[col] = first;
-      first = static_cast<int8_t>(col);
+      if (!shownCells[col].blank) {
+        int8_t& first = firstShown[Chain(shown[col])];
+        nextShown[col] = first;
+        first = static_cast<int8_t>(col);
+      }
     }
     countingsAlike = blanks[0][kScreenCols] == blanks[1][kScreenCols];
   }
@@ -250,31 +258,43 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
   int count = std::abs(shift);
   const int* direct = row.direct;
   auto blanksPutIn = [&](int at) {
-    int filled = std::clamp(row.width - at - count, 0, count);
+    // The terminal is no narrower than the grid, so that some cells are filled.
+    int filled = std::min(row.width - at - count, count);
     return blanks[at + filled] - blanks[at];
   };
-  auto startTerm = [&](int start) {
-    return shift < 0 ? direct[start] - moved[start]
-                     : direct[start] + blanksPutIn(start) - moved[start + count];
-  };
-  auto endTerm = [&](int end) {
-    int rest = direct[kScreenCols] - direct[end];
-    return shift < 0 ? moved[end - count] + blanksPutIn(end - count) + rest : moved[end] + rest;
-  };
+  // The term of each start that leaves cells to move, and of each end.
+  int startTerms[kScreenCols];
+  int endTerms[kScreenCols + 1];
+  int starts = kScreenCols - count;
+  int all = direct[kScreenCols];
+  if (shift < 0) {
+    for (int start = 0; start < starts; ++start) {
+      startTerms[start] = direct[start] - moved[start];
+    }
+    for (int end = count + 1; end <= kScreenCols; ++end) {
+      endTerms[end] = moved[end - count] + blanksPutIn(end - count) + all - direct[end];
+    }
+  } else {
+    for (int start = 0; start < starts; ++start) {
+      startTerms[start] = direct[start] + blanksPutIn(start) - moved[start + count];
+    }
+    for (int end = count + 1; end <= kScreenCols; ++end) {
+      endTerms[end] = moved[end] + all - direct[end];
+    }
+  }
   int start = 0;
-  int startValue = startTerm(0);
+  int startValue = startTerms[0];
   int most = -1;
   int score = -1;
   int nearest[2] = {};   // start and end of the first part that matches most
   int furthest[2] = {};  // and of the last
   for (int end = count + 1; end <= kScreenCols; ++end) {
     int col = end - count - 1;  // the last start that leaves cells to move
-    int value = startTerm(col);
-    if (value > startValue) {
+    if (startTerms[col] > startValue) {
       start = col;
-      startValue = value;
+      startValue = startTerms[col];
     }
-    score = startValue + endTerm(end);
+    score = startValue + endTerms[end];
     if (score >= most) {
       if (score > most) {
         most = score;
@@ -308,14 +328,19 @@ bool BestParts(const PartSearch& row, int shift, int characters, int floor, Shif
   if (row.direct[kScreenCols] + characters + row.blanksOff + blanksPutIn <= floor) {
     return false;
   }
-  int moved[kScreenCols + 1] = {};  // cells that match shifted, left of a column
+  // The cells that match shifted, left of a column: none before the first column a cell
+  // is shifted to, and none more after the last.
+  int moved[kScreenCols + 1];
+  int first = std::max(0, shift);
+  int end = std::min(kScreenCols, kScreenCols + shift);
+  std::fill(moved, moved + first + 1, 0);
   int shiftedOnly = 0;
-  for (int col = 0; col < kScreenCols; ++col) {
-    int from = col - shift;
-    bool same = from >= 0 && from < kScreenCols && row.wanted[col] == row.shown[from];
-    moved[col + 1] = moved[col] + (same ? 1 : 0);
-    shiftedOnly += same && row.wanted[col] != row.shown[col] ? 1 : 0;
+  for (int col = first; col < end; ++col) {
+    int same = row.wanted[col] == row.shown[col - shift] ? 1 : 0;
+    moved[col + 1] = moved[col] + same;
+    shiftedOnly += same & (1 - (row.direct[col + 1] - row.direct[col]));
   }
+  std::fill(moved + end + 1, moved + kScreenCols + 1, moved[end]);
   if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
     return false;
   }
@@ -427,8 +452,11 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
     if (!BestCharShifts(search, sign, evidence[sign > 0 ? 1 : 0], best)) {
       continue;
     }
+    // Where both countings are the same so are their moves.
+    int countings = search.countingsAlike ? 1 : kBlankCountings;
     for (const auto& kind : best) {
-      for (CharShift move : kind) {
+      for (int hopeful = 0; hopeful < countings; ++hopeful) {
+        CharShift move = kind[hopeful];
         for (bool resetFirst : {false, true}) {
           if (resetFirst && !ownBlanks) {
             continue;
