@@ -8,9 +8,10 @@ Home, End, Tab, Space) or text:LETTERS for typed text, either of them as N*KEY f
 key sent N times 15 ms apart, as a key held down repeats; # starts a comment. The bytes the
 program writes are kept per step in OUTDIR/NNN.out (000.out for the start), each step
 taken once the program has stayed quiet for a while, so that each file holds the whole
-response to one key. At the end the program is sent a hangup, and the processor time it
-used (user and system, from its resource usage) is written to OUTDIR/cpu in
-microseconds. The key sequences are those of the terminal type's description; a key it lacks is
+response to one key. At the end, while the program waits for a key, the processor time it
+has used is written to OUTDIR/cpu in microseconds: the scheduler's count of its time on a
+processor (/proc/PID/schedstat, exact to the nanosecond), or where there is none its
+resource usage (user and system, counted in clock ticks); then it is sent a hangup. The key sequences are those of the terminal type's description; a key it lacks is
 left out, and its step with it.
 """
 import curses
@@ -62,6 +63,15 @@ def drain(fd, first_wait, quiet=QUIET):
         wait = quiet
 
 
+def processor_time(pid):
+    """Microseconds the process has run on a processor so far, or None where unknown."""
+    try:
+        with open("/proc/%d/schedstat" % pid) as f:
+            return int(f.read().split()[0]) / 1000
+    except (OSError, ValueError, IndexError):
+        return None
+
+
 def main():
     term, cols, rows, outdir, walk = sys.argv[1:6]
     program = sys.argv[6:]
@@ -96,6 +106,7 @@ def main():
         out += drain(fd, FIRST)
         with open(os.path.join(outdir, "%03d.out" % number), "wb") as f:
             f.write(out)
+    on_processor = processor_time(pid)
     os.kill(pid, signal.SIGHUP)
     while True:
         try:
@@ -103,8 +114,10 @@ def main():
         except OSError:
             break
     _, _, usage = os.wait4(pid, 0)
+    if on_processor is None:
+        on_processor = (usage.ru_utime + usage.ru_stime) * 1e6
     with open(os.path.join(outdir, "cpu"), "w") as f:
-        f.write("%d\n" % round((usage.ru_utime + usage.ru_stime) * 1e6))
+        f.write("%d\n" % round(on_processor))
 
 
 main()
