@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -246,14 +247,14 @@ struct ShiftParts {
 
 /// The best part of a row to move by `shift` for each kind of part, the blanks put in
 /// counted by `blanks`: cells outside the part compared as they stand, those inside it
-/// shifted (`moved` counts those that match so left of each column), and those the move
-/// puts in counted as blanks. A move left from `start` to `end` puts blanks in at
-/// end-count..end-1, one right at start..start+count-1, as many known as the terminal
-/// moves cells there; what a part matches then splits into a term of its start and one of
-/// its end, so that one pass over the ends, keeping the best start so far, finds it.
+/// shifted (counted as the pass goes, left of each column), and those the move puts in
+/// counted as blanks. A move left from `start` to `end` puts blanks in at end-count..end-1,
+/// one right at start..start+count-1, as many known as the terminal moves cells there;
+/// what a part matches then splits into a term of its start and one of its end, so that
+/// one pass over the ends, keeping the best start so far, finds it.
 template <bool kRight>
-void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const int* blanks,
-                       ShiftParts& parts, int hopeful) {
+void BestPartsCounting(const PartSearch& row, int shift, const int* blanks, ShiftParts& parts,
+                       int hopeful) {
   int count = std::abs(shift);
   const int* direct = row.direct;
   auto blanksPutIn = [&](int at) {
@@ -262,29 +263,26 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
     return blanks[at + filled] - blanks[at];
   };
   int all = direct[kScreenCols];
-  // The term of a start that leaves cells to move, and that of an end.
-  auto startTerm = [&](int start) {
-    return kRight ? direct[start] + blanksPutIn(start) - moved[start + count]
-                  : direct[start] - moved[start];
-  };
-  auto endTerm = [&](int end) {
-    return kRight ? moved[end] + all - direct[end]
-                  : moved[end - count] + blanksPutIn(end - count) + all - direct[end];
-  };
   int start = 0;
-  int startValue = startTerm(0);
+  int startValue = std::numeric_limits<int>::min();
   int most = -1;
   int score = -1;
   int nearest[2] = {};   // start and end of the first part that matches most
   int furthest[2] = {};  // and of the last
+  // The cells that match shifted left of the columns the terms of the start and the end
+  // ask for: those left of the start (moved right: of where it is moved to) and one more.
+  int moved = 0;
   for (int end = count + 1; end <= kScreenCols; ++end) {
     int col = end - count - 1;  // the last start that leaves cells to move
-    int term = startTerm(col);
+    int at = kRight ? end - 1 : col;
+    int further = moved + (row.wanted[at] == row.shown[at - shift] ? 1 : 0);
+    int term = kRight ? direct[col] + blanksPutIn(col) - moved : direct[col] - moved;
     if (term > startValue) {
       start = col;
       startValue = term;
     }
-    score = startValue + endTerm(end);
+    score = startValue + (kRight ? further : further + blanksPutIn(col + 1)) + all - direct[end];
+    moved = further;
     if (score >= most) {
       if (score > most) {
         most = score;
@@ -325,23 +323,15 @@ bool BestParts(const PartSearch& row, int shift, int characters, int floor, Shif
   if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
     return false;
   }
-  // The cells that match shifted, left of a column: none before the first column a cell
-  // is shifted to, and none more after the last.
-  int moved[kScreenCols + 1];
-  std::fill(moved, moved + first + 1, 0);
-  for (int col = first; col < end; ++col) {
-    moved[col + 1] = moved[col] + (row.wanted[col] == row.shown[col - shift] ? 1 : 0);
-  }
-  std::fill(moved + end + 1, moved + kScreenCols + 1, moved[end]);
   auto counting = shift > 0 ? BestPartsCounting<true> : BestPartsCounting<false>;
-  counting(row, shift, moved, row.blanks[0], parts, 0);
+  counting(row, shift, row.blanks[0], parts, 0);
   if (row.countingsAlike) {
     for (int kind = 0; kind < kPartEnds; ++kind) {
       parts.best[kind][1] = parts.best[kind][0];
       parts.matches[kind][1] = parts.matches[kind][0];
     }
   } else {
-    counting(row, shift, moved, row.blanks[1], parts, 1);
+    counting(row, shift, row.blanks[1], parts, 1);
   }
   return true;
 }
