@@ -190,6 +190,9 @@ struct PartSearch {
   int blanks[kBlankCountings][kScreenCols + 1];
   /// Every wanted blank is one a move brings in known: both countings are the same.
   bool countingsAlike = false;
+  /// A blank in the terminal's own colours is wanted, which turning the attributes off
+  /// before a move brings in.
+  bool ownBlanks = false;
   /// The columns wanted as a character (not a blank) that does not match as it stands,
   /// left to right: where a shift may bring a character where it is wanted.
   int movable[kScreenCols];
@@ -215,7 +218,9 @@ struct PartSearch {
       wanted[col] = CellKey(wantedCells[col]);
       shown[col] = CellKey(shownCells[col]);
       const StreamCell& cell = wantedCells[col];
-      bool known = cell.blank && (seq.blanksTakeBackground || cell.bg < 0);
+      bool own = cell.blank && cell.bg < 0;
+      bool known = own || (cell.blank && seq.blanksTakeBackground);
+      ownBlanks |= own;
       direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
       blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
@@ -418,10 +423,6 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
   if (search.movableCount == 0) {
     return 0;  // no shift brings a character where it is wanted
   }
-  // Turning the attributes off first brings in blanks of the terminal's own colours,
-  // which only a row wanting such blanks can use.
-  bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
-                               [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
   int evidence[2][kLongestCharShift] = {};
   ShiftedOnlyCounts(search, evidence);
   for (int sign = -1; sign <= 1; sign += 2) {
@@ -438,7 +439,7 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
       for (int hopeful = 0; hopeful < countings; ++hopeful) {
         CharShift move = kind[hopeful];
         for (bool resetFirst : {false, true}) {
-          if (resetFirst && !ownBlanks) {
+          if (resetFirst && !search.ownBlanks) {
             continue;
           }
           move.resetFirst = resetFirst;
