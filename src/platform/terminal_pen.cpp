@@ -30,8 +30,9 @@ void TurnOn(const std::string& sequence, bool wanted, bool& on, std::string& out
 
 }  // namespace
 
-void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
-  out += seq.resetVideo;
+template <class Out>
+void ResetPen(const TerminalSequences& seq, StreamPen& pen, Out& out) {
+  Send(out, seq.resetVideo.data(), seq.resetVideo.size());
   bool lineDrawing = pen.lineDrawing;
   bool lineDrawingKnown = pen.known && pen.lineDrawingKnown;
   pen = StreamPen{};
@@ -39,6 +40,9 @@ void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
   pen.lineDrawing = seq.resetEndsLineDrawing ? false : lineDrawing;
   pen.lineDrawingKnown = seq.resetEndsLineDrawing || lineDrawingKnown;
 }
+
+template void ResetPen(const TerminalSequences&, StreamPen&, std::string&);
+template void ResetPen(const TerminalSequences&, StreamPen&, ByteCount&);
 
 namespace {
 
