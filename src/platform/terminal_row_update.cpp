@@ -22,12 +22,9 @@ void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cel
 }
 
 void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell, ByteCount& out) {
-  if (PenDrawsAsIs(pen, cell)) {
-    return;
+  if (!PenDrawsAsIs(pen, cell)) {
+    out.bytes += PenChangeLength(seq, pen, cell);
   }
-  std::string change;
-  AppendPen(seq, pen, cell, change);
-  out.bytes += change.size();
 }
 
 void SendMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,

@@ -125,6 +125,10 @@ void ResetPen(const TerminalSequences& seq, StreamPen& pen, Out& out);
 /// blink (a blank keeps the foreground in effect unless it prefers another).
 bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell);
 
+/// The length of what AppendPen sends to draw the cell, the pen then changed as it
+/// changes it; built the first time each change is met, then looked up.
+size_t PenChangeLength(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell);
+
 // ---------------------------------------------------------------------------------------
 // Matching the rows wanted with the rows shown (terminal_row_match.cpp).
 
