@@ -17,10 +17,6 @@
 
 #include "platform/terminal_stream_steps.h"
 
-bool SameShift(const CharShift& a, const CharShift& b) {
-  return a.shift == b.shift && a.col == b.col && a.end == b.end && a.resetFirst == b.resetFirst;
-}
-
 namespace {
 
 /// The most columns a row is moved sideways by.
@@ -231,7 +227,9 @@ struct PartSearch {
   /// left to right: where a shift may bring a character where it is wanted.
   int movable[kScreenCols];
   int movableCount = 0;
-  int blanksOff = 0;        // wanted blanks that do not match as they stand
+  /// The columns wanted as a blank that does not match as it stands, left to right.
+  int blanksOff[kScreenCols];
+  int blanksOffCount = 0;
   int width = kScreenCols;  // the terminal's columns
   /// The columns shown as a character, chained by a hash of their keys: the first of each
   /// chain, and for each column the next of its chain (-1 ending them).
@@ -256,7 +254,7 @@ struct PartSearch {
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
       if (wanted[col] != shown[col]) {
         if (cell.blank) {
-          ++blanksOff;
+          blanksOff[blanksOffCount++] = col;
         } else {
           movable[movableCount++] = col;
         }
@@ -287,6 +285,7 @@ struct ShiftParts {
 /// end-count..end-1, one right at start..start+count-1, as many known as the terminal
 /// moves cells there; what a part matches then splits into a term of its start and one of
 /// its end, so that one pass over the ends, keeping the best start so far, finds it.
+template <bool kRight>
 void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const int* blanks,
                        ShiftParts& parts, int hopeful) {
   int count = std::abs(shift);
@@ -296,39 +295,30 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
     int filled = std::min(row.width - at - count, count);
     return blanks[at + filled] - blanks[at];
   };
-  // The term of each start that leaves cells to move, and of each end.
-  int startTerms[kScreenCols];
-  int endTerms[kScreenCols + 1];
-  int starts = kScreenCols - count;
   int all = direct[kScreenCols];
-  if (shift < 0) {
-    for (int start = 0; start < starts; ++start) {
-      startTerms[start] = direct[start] - moved[start];
-    }
-    for (int end = count + 1; end <= kScreenCols; ++end) {
-      endTerms[end] = moved[end - count] + blanksPutIn(end - count) + all - direct[end];
-    }
-  } else {
-    for (int start = 0; start < starts; ++start) {
-      startTerms[start] = direct[start] + blanksPutIn(start) - moved[start + count];
-    }
-    for (int end = count + 1; end <= kScreenCols; ++end) {
-      endTerms[end] = moved[end] + all - direct[end];
-    }
-  }
+  // The term of a start that leaves cells to move, and that of an end.
+  auto startTerm = [&](int start) {
+    return kRight ? direct[start] + blanksPutIn(start) - moved[start + count]
+                  : direct[start] - moved[start];
+  };
+  auto endTerm = [&](int end) {
+    return kRight ? moved[end] + all - direct[end]
+                  : moved[end - count] + blanksPutIn(end - count) + all - direct[end];
+  };
   int start = 0;
-  int startValue = startTerms[0];
+  int startValue = startTerm(0);
   int most = -1;
   int score = -1;
   int nearest[2] = {};   // start and end of the first part that matches most
   int furthest[2] = {};  // and of the last
   for (int end = count + 1; end <= kScreenCols; ++end) {
     int col = end - count - 1;  // the last start that leaves cells to move
-    if (startTerms[col] > startValue) {
+    int term = startTerm(col);
+    if (term > startValue) {
       start = col;
-      startValue = startTerms[col];
+      startValue = term;
     }
-    score = startValue + endTerms[end];
+    score = startValue + endTerm(end);
     if (score >= most) {
       if (score > most) {
         most = score;
@@ -354,38 +344,38 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
 /// The best parts of a row to move by `shift`, of which `characters` characters match
 /// only when moved; false, with nothing worked out, when no part can match more than
 /// `floor` cells for every kind of part and counting. A move makes match at most the
-/// cells that match as they stand, those that match only when moved and the blanks it
-/// puts in where they did not match: first reckoned with every wanted blank that does not
-/// match counted as matching when moved, then with those that do.
+/// cells that match as they stand, those that match only when moved (the characters and
+/// the wanted blanks not matching as they stand that the shift brings a blank to) and the
+/// blanks it puts in where they did not match.
 bool BestParts(const PartSearch& row, int shift, int characters, int floor, ShiftParts& parts) {
-  int blanksPutIn = std::min(std::abs(shift), row.blanksOff);
-  if (row.direct[kScreenCols] + characters + row.blanksOff + blanksPutIn <= floor) {
+  int first = std::max(0, shift);  // the columns cells are shifted to
+  int end = std::min(kScreenCols, kScreenCols + shift);
+  int shiftedOnly = characters;
+  for (int i = 0; i < row.blanksOffCount; ++i) {
+    int col = row.blanksOff[i];
+    shiftedOnly += col >= first && col < end && row.wanted[col] == row.shown[col - shift] ? 1 : 0;
+  }
+  int blanksPutIn = std::min(std::abs(shift), row.blanksOffCount);
+  if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
     return false;
   }
   // The cells that match shifted, left of a column: none before the first column a cell
   // is shifted to, and none more after the last.
   int moved[kScreenCols + 1];
-  int first = std::max(0, shift);
-  int end = std::min(kScreenCols, kScreenCols + shift);
   std::fill(moved, moved + first + 1, 0);
-  int shiftedOnly = 0;
   for (int col = first; col < end; ++col) {
-    int same = row.wanted[col] == row.shown[col - shift] ? 1 : 0;
-    moved[col + 1] = moved[col] + same;
-    shiftedOnly += same & (1 - (row.direct[col + 1] - row.direct[col]));
+    moved[col + 1] = moved[col] + (row.wanted[col] == row.shown[col - shift] ? 1 : 0);
   }
   std::fill(moved + end + 1, moved + kScreenCols + 1, moved[end]);
-  if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
-    return false;
-  }
-  BestPartsCounting(row, shift, moved, row.blanks[0], parts, 0);
+  auto counting = shift > 0 ? BestPartsCounting<true> : BestPartsCounting<false>;
+  counting(row, shift, moved, row.blanks[0], parts, 0);
   if (row.countingsAlike) {
     for (int kind = 0; kind < kPartEnds; ++kind) {
       parts.best[kind][1] = parts.best[kind][0];
       parts.matches[kind][1] = parts.matches[kind][0];
     }
   } else {
-    BestPartsCounting(row, shift, moved, row.blanks[1], parts, 1);
+    counting(row, shift, moved, row.blanks[1], parts, 1);
   }
   return true;
 }

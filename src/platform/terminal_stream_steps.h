@@ -203,7 +203,9 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
 // ---------------------------------------------------------------------------------------
 // Parts of rows moved sideways (terminal_sideways.cpp).
 
-bool SameShift(const CharShift& a, const CharShift& b);
+inline bool SameShift(const CharShift& a, const CharShift& b) {
+  return a.shift == b.shift && a.col == b.col && a.end == b.end && a.resetFirst == b.resetFirst;
+}
 
 /// The two operations that move a part of a row sideways, in the order they are sent:
 /// the cells a shift left takes out come back in at the end of the part, and those a
