@@ -105,7 +105,7 @@ size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
   StreamPen trialPen = pen;
   RowCopy trial(shown);
   StreamCell* trialShown = trial.cells;
-  std::string bytes;
+  ByteCount bytes;
   const CharOperation& first = choice.operations[0];
   const CharOperation& second = choice.operations[1];
   StreamCursor trialCursor{true, row, first.col};
@@ -387,16 +387,32 @@ size_t PassSteps(const TerminalSequences& seq, const PassChoice* last, const Pas
   return steps;
 }
 
+/// The ways of each row and what reaching each costs at the least over the rows above,
+/// for the choice over all rows. Only the ways a row has are set, so the tables sit in a
+/// union, which leaves them unset until then.
+struct PassTable {
+  union {
+    PassChoice choices[kScreenRows][kPassChoices];
+  };
+  int counts[kScreenRows] = {};
+  size_t total[kScreenRows][kPassChoices];
+  int from[kScreenRows][kPassChoices];  ///< the way the row above took on the way here
+  const PassChoice* last[kScreenRows][kPassChoices];  ///< the move last made on the way
+
+  PassTable() {}
+};
+
 /// The way each row is brought up to date in passes that costs least over all the rows,
 /// found row by row for each way the row may take, keeping the cheapest way there.
 void ChoosePassMoves(const TerminalSequences& seq, const StreamPen& pen, const StreamRows& wanted,
                      const StreamRows& shown, int rows, int skipCol, const ScreenShifts& shifts,
                      PassChoice* chosen) {
-  PassChoice choices[kScreenRows][kPassChoices];
-  int counts[kScreenRows] = {};
-  size_t total[kScreenRows][kPassChoices] = {};
-  int from[kScreenRows][kPassChoices] = {};  // the way the row above took on the way here
-  const PassChoice* last[kScreenRows][kPassChoices] = {};  // the move last made on the way
+  PassTable table;
+  auto& choices = table.choices;
+  auto& counts = table.counts;
+  auto& total = table.total;
+  auto& from = table.from;
+  auto& last = table.last;
   CommonMoves common;
   FindCommonMoves(shifts, rows, common);
   for (int row = 0; row < rows; ++row) {

@@ -4,8 +4,12 @@
 // a colour that stays is not sent, a blank keeps the foreground in effect, and
 // renditions that follow each other are joined into one. Cost: a few comparisons a
 // cell (first whether the pen already draws it as it is), and a string only where the
-// pen changes.
+// pen changes; where a change is only priced, its length is built once and then looked
+// up by a key of the pen and the cell.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -30,8 +34,9 @@ void TurnOn(const std::string& sequence, bool wanted, bool& on, std::string& out
 
 }  // namespace
 
-void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
-  out += seq.resetVideo;
+template <class Out>
+void ResetPen(const TerminalSequences& seq, StreamPen& pen, Out& out) {
+  Send(out, seq.resetVideo.data(), seq.resetVideo.size());
   bool lineDrawing = pen.lineDrawing;
   bool lineDrawingKnown = pen.known && pen.lineDrawingKnown;
   pen = StreamPen{};
@@ -39,6 +44,9 @@ void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
   pen.lineDrawing = seq.resetEndsLineDrawing ? false : lineDrawing;
   pen.lineDrawingKnown = seq.resetEndsLineDrawing || lineDrawingKnown;
 }
+
+template void ResetPen(const TerminalSequences&, StreamPen&, std::string&);
+template void ResetPen(const TerminalSequences&, StreamPen&, ByteCount&);
 
 namespace {
 
@@ -111,6 +119,45 @@ void AppendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& c
   if (!change.empty()) {
     out += JoinedRenditions(change);
   }
+}
+
+namespace {
+
+/// A key of everything a pen change depends on, as two words: the pen's first eight
+/// fields, with its ninth and the cell's line drawing put in the first byte by the
+/// first (a flag, 0 or 1) and a bit set there so that a key is never 0; then the cell's
+/// fields from the foreground on.
+void PenChangeKey(const StreamPen& pen, const StreamCell& cell, uint64_t* key) {
+  static_assert(sizeof(StreamPen) == 9 && offsetof(StreamPen, known) == 0 &&
+                offsetof(StreamPen, lineDrawingKnown) == 8);
+  std::memcpy(&key[0], &pen, sizeof key[0]);
+  key[0] |= (pen.lineDrawingKnown ? 2U : 0U) | (cell.lineDrawing ? 4U : 0U) | 8U;
+  std::memcpy(&key[1], reinterpret_cast<const char*>(&cell) + offsetof(StreamCell, fg),
+              sizeof key[1]);
+}
+
+}  // namespace
+
+size_t PenChangeLength(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell) {
+  static_assert(sizeof(StreamPen) <= sizeof(TerminalSequences::KnownPenChange::after));
+  uint64_t key[2];
+  PenChangeKey(pen, cell, key);
+  constexpr size_t kSlots =
+      sizeof(TerminalSequences::penChanges) / sizeof(TerminalSequences::KnownPenChange);
+  constexpr int kSlotBits = std::countr_zero(kSlots);
+  TerminalSequences::KnownPenChange& known =
+      seq.penChanges[((key[0] ^ key[1] * 31) * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+  if (known.key[0] != key[0] || known.key[1] != key[1]) {
+    std::string change;
+    AppendPen(seq, pen, cell, change);
+    known.key[0] = key[0];
+    known.key[1] = key[1];
+    std::memcpy(known.after, &pen, sizeof pen);
+    known.length = static_cast<uint32_t>(change.size());
+    return change.size();
+  }
+  std::memcpy(&pen, known.after, sizeof pen);
+  return known.length;
 }
 
 namespace {

@@ -16,44 +16,15 @@ namespace {
 /// Cells of unchanged text that may be written again instead of moving over them.
 constexpr int kLongestRewrite = 8;
 
-/// Where a way of bringing a row up to date is priced: the bytes it would send, counted
-/// without building them.
-struct ByteCount {
-  size_t bytes = 0;
-
-  size_t size() const { return bytes; }
-};
-
-void Send(std::string& out, const char* text, size_t length) {
-  out.append(text, length);
-}
-
-void Send(ByteCount& out, const char*, size_t length) {
-  out.bytes += length;
-}
-
 void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell,
              std::string& out) {
   AppendPen(seq, pen, cell, out);
 }
 
 void SendPen(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell, ByteCount& out) {
-  if (PenDrawsAsIs(pen, cell)) {
-    return;
+  if (!PenDrawsAsIs(pen, cell)) {
+    out.bytes += PenChangeLength(seq, pen, cell);
   }
-  std::string change;
-  AppendPen(seq, pen, cell, change);
-  out.bytes += change.size();
-}
-
-void SendReset(const TerminalSequences& seq, StreamPen& pen, std::string& out) {
-  ResetPen(seq, pen, out);
-}
-
-void SendReset(const TerminalSequences& seq, StreamPen& pen, ByteCount& out) {
-  std::string reset;
-  ResetPen(seq, pen, reset);
-  out.bytes += reset.size();
 }
 
 void SendMove(const TerminalSequences& seq, const StreamCursor& cursor, int row, int col,
@@ -106,7 +77,7 @@ void MoveInPlainVideoTo(const TerminalSequences& seq, StreamPen& pen, StreamCurs
     return;
   }
   if (seq.moveNeedsPlainVideo && HasVideo(pen)) {
-    SendReset(seq, pen, out);
+    ResetPen(seq, pen, out);
   }
   SendMove(seq, cursor, row, col, out);
   cursor = StreamCursor{true, row, col};
@@ -137,21 +108,37 @@ void DrawCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& curso
 
 }  // namespace
 
+template <class Out>
 void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                const StreamCell& cell, StreamCell& shown, std::string& out) {
+                const StreamCell& cell, StreamCell& shown, Out& out) {
   DrawCell(seq, pen, cursor, cell, shown, out);
 }
 
+template <class Out>
 void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                      int col, std::string& out) {
+                      int col, Out& out) {
   MoveInPlainVideoTo(seq, pen, cursor, row, col, out);
 }
 
+template <class Out>
 void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                  const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
-                 std::string& out) {
+                 Out& out) {
   DrawCells(seq, pen, cursor, row, wanted, shown, skipCol, from, to, out);
 }
+
+template void AppendCell(const TerminalSequences&, StreamPen&, StreamCursor&, const StreamCell&,
+                         StreamCell&, std::string&);
+template void AppendCell(const TerminalSequences&, StreamPen&, StreamCursor&, const StreamCell&,
+                         StreamCell&, ByteCount&);
+template void MoveInPlainVideo(const TerminalSequences&, StreamPen&, StreamCursor&, int, int,
+                               std::string&);
+template void MoveInPlainVideo(const TerminalSequences&, StreamPen&, StreamCursor&, int, int,
+                               ByteCount&);
+template void AppendCells(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                          const StreamCell*, StreamCell*, int, int, int, std::string&);
+template void AppendCells(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                          const StreamCell*, StreamCell*, int, int, int, ByteCount&);
 
 namespace {
 
@@ -337,7 +324,6 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
   std::stable_sort(order, order + count, [&](int a, int b) { return lowest[a] < lowest[b]; });
   size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol, 0);
   int chosen = -1;
-  std::string operations;
   for (int i : std::span(order, count)) {
     if (lowest[i] >= best) {
       break;
@@ -345,7 +331,7 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
     StreamPen trialPen = pen;
     StreamCursor trialCursor = cursor;
     RowCopy trial(shown);
-    operations.clear();
+    ByteCount operations;
     AppendCharShift(seq, trialPen, trialCursor, row, moves[i], trial.cells, operations);
     size_t cost = operations.size() +
                   RowUpdateCost(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, 0);

@@ -43,16 +43,29 @@ StreamCell BlankComingIn(const TerminalSequences& seq, const StreamPen& pen) {
   return blank;
 }
 
+/// Sends the shortest of a one-step form sent `count` times and the `count`-step form,
+/// or counts its length.
+void SendSteps(const std::string& one, const std::string& many, int count, std::string& out) {
+  out += ShortestSteps(one, many, count);
+}
+
+void SendSteps(const std::string& one, const std::string& many, int count, ByteCount& out) {
+  out.bytes += ShortestStepsLength(one, many, count);
+}
+
 /// Takes `count` cells out of a row at `col` (the rest moving left, the cells coming in
 /// at the end blanks only when the terminal is no wider than the grid) or puts `count`
 /// blanks in there (the rest moving right, the last cells falling off), where the
 /// cursor is; `shown` then holds what the terminal shows.
+template <class Out>
 void AppendCharOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                         int row, int col, int count, bool remove, StreamCell* shown,
-                         std::string& out) {
+                         int row, int col, int count, bool remove, StreamCell* shown, Out& out) {
   MoveInPlainVideo(seq, pen, cursor, row, col, out);
-  out += remove ? ShortestSteps(seq.deleteChar1, seq.deleteChars[count], count)
-                : ShortestSteps(seq.insertChar1, seq.insertChars[count], count);
+  if (remove) {
+    SendSteps(seq.deleteChar1, seq.deleteChars[count], count, out);
+  } else {
+    SendSteps(seq.insertChar1, seq.insertChars[count], count, out);
+  }
   StreamCell blank = BlankComingIn(seq, pen);
   if (remove) {
     StreamCell incoming = seq.width == kScreenCols ? blank : UnknownCell();
@@ -88,9 +101,10 @@ void CharOperations(const CharShift& move, CharOperation& first, CharOperation& 
   }
 }
 
+template <class Out>
 void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                          int row, const CharShift& move, const CharOperation& operation,
-                         StreamCell* shown, std::string& out) {
+                         StreamCell* shown, Out& out) {
   if (operation.count == 0) {
     return;
   }
@@ -101,14 +115,20 @@ void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCur
                       shown, out);
 }
 
+template <class Out>
 void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                     const CharShift& move, StreamCell* shown, std::string& out) {
+                     const CharShift& move, StreamCell* shown, Out& out) {
   CharOperation first;
   CharOperation second;
   CharOperations(move, first, second);
   AppendMoveOperation(seq, pen, cursor, row, move, first, shown, out);
   AppendMoveOperation(seq, pen, cursor, row, move, second, shown, out);
 }
+
+template void AppendCharShift(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                              const CharShift&, StreamCell*, std::string&);
+template void AppendCharShift(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                              const CharShift&, StreamCell*, ByteCount&);
 
 namespace {
 
@@ -136,9 +156,10 @@ namespace {
 /// Writes the wanted cells from `col` on, `count` of them, with insert mode on: the cells
 /// that stood there move right, the last ones falling off, and `shown` then holds what
 /// the terminal shows.
+template <class Out>
 void AppendInsertedCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                          int row, const StreamCell* wanted, StreamCell* shown, int col, int count,
-                         std::string& out) {
+                         Out& out) {
   MoveInPlainVideo(seq, pen, cursor, row, col, out);
   std::copy_backward(shown + col, shown + kScreenCols - count, shown + kScreenCols);
   for (int at = col; at < col + count; ++at) {
@@ -155,10 +176,11 @@ bool BlanksMayServe(const TerminalSequences& seq, const StreamCell* wanted,
                      [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
 }
 
+template <class Out>
 void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                            int row, const CharShift& move, const CharOperation& operation,
                            const StreamCell* wanted, StreamCell* shown, bool inInsertMode,
-                           std::string& out) {
+                           Out& out) {
   if (inInsertMode) {
     AppendInsertedCells(seq, pen, cursor, row, wanted, shown, operation.col, operation.count, out);
     return;
@@ -167,6 +189,18 @@ void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamC
   AppendCells(seq, pen, cursor, row, wanted, shown, -1, operation.col,
               operation.col + operation.count, out);
 }
+
+template void AppendMoveOperation(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                                  const CharShift&, const CharOperation&, StreamCell*,
+                                  std::string&);
+template void AppendMoveOperation(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                                  const CharShift&, const CharOperation&, StreamCell*, ByteCount&);
+template void AppendSecondOperation(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                                    const CharShift&, const CharOperation&, const StreamCell*,
+                                    StreamCell*, bool, std::string&);
+template void AppendSecondOperation(const TerminalSequences&, StreamPen&, StreamCursor&, int,
+                                    const CharShift&, const CharOperation&, const StreamCell*,
+                                    StreamCell*, bool, ByteCount&);
 
 namespace {
 

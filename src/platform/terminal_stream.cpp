@@ -4,7 +4,7 @@
 // chooses a sideways move for each row, or each row in turn (terminal_row_update.cpp)
 // with the move the passes chose for it, whichever sends fewer bytes; where no row has a
 // sideways move worth trying, each row is simply drawn. Cost: the choice in passes, then
-// both ways sent, one of them on a copy of the rows.
+// both ways sent, the row-by-row way on a copy of the rows and only until it sends more.
 #include "platform/terminal_stream.h"
 
 #include <algorithm>
@@ -78,8 +78,9 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
     }
     return;
   }
-  // In passes over the rows, or row by row (tried on a copy of the rows shown), each row
-  // trying the move the passes gave it; the shorter is sent.
+  // In passes over the rows, or row by row (tried on a copy of the rows shown, and only
+  // until it sends more than the passes), each row trying the move the passes gave it;
+  // the shorter is sent.
   ScreenTrial byRow(pen, cursor, shown, rows);
   StreamPen passesPen = pen;
   StreamCursor passesCursor = cursor;
@@ -87,7 +88,7 @@ void AppendScreen(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cu
   RowMoves chosen;
   AppendRowsInPasses(seq, passesPen, passesCursor, wanted, shown, rows, skipCol, shifts, chosen,
                      inPasses);
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows && byRow.out.size() <= inPasses.size(); ++row) {
     if (chosen.moved[row]) {
       AppendCharShift(seq, byRow.pen, byRow.cursor, row, chosen.moves[row], byRow.shown[row],
                       byRow.out);

@@ -29,6 +29,16 @@ struct TerminalSequences {
   bool moveNeedsPlainVideo = false;   ///< the cursor may be moved only in normal video
   std::string foreground[16];         ///< by terminal colour number
   std::string background[16];
+  /// A pen change already counted for pricing (terminal_pen.cpp): its key (of the pen and
+  /// of the look of the cell it changes for; 0 for none yet), the pen after it as its
+  /// bytes, and the length of what it sends.
+  struct KnownPenChange {
+    uint64_t key[2] = {};
+    unsigned char after[12] = {};
+    uint32_t length = 0;
+  };
+  /// The pen changes counted so far, by a hash of their keys; filled as they are met.
+  mutable KnownPenChange penChanges[256] = {};
   /// Absolute moves to (row, col). Where `fillCursorTo` is given, an empty one is filled
   /// in from it the first time it is asked for (CursorTo), since a move is wanted to few
   /// of the cells and filling all of them would hold up the start.

@@ -69,6 +69,23 @@ struct RowCopy {
   }
 };
 
+/// Where a way of bringing rows up to date is priced: the bytes it would send, counted
+/// without building them. The steps that send are written once over the byte sink, a
+/// std::string to send or a ByteCount to price.
+struct ByteCount {
+  size_t bytes = 0;
+
+  size_t size() const { return bytes; }
+};
+
+inline void Send(std::string& out, const char* text, size_t length) {
+  out.append(text, length);
+}
+
+inline void Send(ByteCount& out, const char*, size_t length) {
+  out.bytes += length;
+}
+
 // ---------------------------------------------------------------------------------------
 // Cursor moves (terminal_moves.cpp).
 
@@ -100,12 +117,17 @@ bool HasVideo(const StreamPen& pen);
 /// The pen draws in the terminal's own colours without any video attribute.
 bool PenIsPlain(const StreamPen& pen);
 
-void ResetPen(const TerminalSequences& seq, StreamPen& pen, std::string& out);
+template <class Out>
+void ResetPen(const TerminalSequences& seq, StreamPen& pen, Out& out);
 
 /// The pen in effect draws the cell as it is, so that changing it would send nothing: the
 /// same video, background and line drawing, and for text the same foreground, bold and
 /// blink (a blank keeps the foreground in effect unless it prefers another).
 bool PenDrawsAsIs(const StreamPen& pen, const StreamCell& cell);
+
+/// The length of what AppendPen sends to draw the cell, the pen then changed as it
+/// changes it; built the first time each change is met, then looked up.
+size_t PenChangeLength(const TerminalSequences& seq, StreamPen& pen, const StreamCell& cell);
 
 // ---------------------------------------------------------------------------------------
 // Matching the rows wanted with the rows shown (terminal_row_match.cpp).
@@ -149,19 +171,22 @@ bool CanMoveLines(const TerminalSequences& seq);
 // The row update (terminal_row_update.cpp).
 
 /// Draws one cell where the cursor stands; `shown` becomes what the terminal shows there.
+template <class Out>
 void AppendCell(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
-                const StreamCell& cell, StreamCell& shown, std::string& out);
+                const StreamCell& cell, StreamCell& shown, Out& out);
 
 /// Moves the cursor, first leaving the video attributes where the terminal cannot move
 /// with them on.
+template <class Out>
 void MoveInPlainVideo(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                      int col, std::string& out);
+                      int col, Out& out);
 
 /// Draws the cells of a row from..to-1 that do not look as wanted, each reached by the
 /// cheapest move or by writing a few unchanged cells again.
+template <class Out>
 void AppendCells(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                  const StreamCell* wanted, StreamCell* shown, int skipCol, int from, int to,
-                 std::string& out);
+                 Out& out);
 
 /// What AppendRow would send to bring the row up to date, counted without building it;
 /// the cells left of `from` look as wanted.
@@ -190,13 +215,15 @@ void CharOperations(const CharShift& move, CharOperation& first, CharOperation& 
 
 /// Sends one operation of a sideways move, turning the video attributes off first where
 /// the move wants the terminal's own colours brought in.
+template <class Out>
 void AppendMoveOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                          int row, const CharShift& move, const CharOperation& operation,
-                         StreamCell* shown, std::string& out);
+                         StreamCell* shown, Out& out);
 
 /// Moves the cells of a row from `col` up to `end` sideways, both operations in turn.
+template <class Out>
 void AppendCharShift(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
-                     const CharShift& move, StreamCell* shown, std::string& out);
+                     const CharShift& move, StreamCell* shown, Out& out);
 
 /// The cells a character insert makes room for may be written in insert mode instead,
 /// the rest of the row moving right as the insert moves it: the terminal has the mode,
@@ -214,10 +241,11 @@ bool BlanksMayServe(const TerminalSequences& seq, const StreamCell* wanted,
 /// Sends the second operation of a row's sideways move and the cells it brings in: a
 /// character insert followed by those of them not yet as wanted, or, `inInsertMode` (which
 /// is then on), the cells written in insert mode.
+template <class Out>
 void AppendSecondOperation(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor,
                            int row, const CharShift& move, const CharOperation& operation,
                            const StreamCell* wanted, StreamCell* shown, bool inInsertMode,
-                           std::string& out);
+                           Out& out);
 
 /// The terminal has the character delete or insert each operation of the move takes: a
 /// move within a row takes both, and a terminal may have only one.
