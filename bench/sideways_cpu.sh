@@ -32,16 +32,21 @@ median() {
   sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
 }
 
-for name in NEW OLD; do
-  program=${!name}
-  for ((run = 0; run < RUNS; ++run)); do
-    held=$(cpu "$program" "$HERE/screens/held/sideways.walk")
-    base=$(cpu "$program" "$HERE/screens/held/sideways_base.walk")
-    echo $((held - base))
-  done | median >"$WORK/$name"
+# per_key PROGRAM: the processor time of the held keys of one run, in microseconds.
+per_key() {
+  local held base
+  held=$(cpu "$1" "$HERE/screens/held/sideways.walk")
+  base=$(cpu "$1" "$HERE/screens/held/sideways_base.walk")
+  echo $((held - base))
+}
+
+# The two programs take turns, run by run, so that both meet the machine as it is.
+for ((run = 0; run < RUNS; ++run)); do
+  per_key "$NEW" >>"$WORK/NEW"
+  per_key "$OLD" >>"$WORK/OLD"
 done
-new=$(cat "$WORK/NEW")
-old=$(cat "$WORK/OLD")
+new=$(median <"$WORK/NEW")
+old=$(median <"$WORK/OLD")
 printf 'per key of a held sideways scroll (TERM=%s, %d keys, median of %d runs)\n' \
   "$TERM_TYPE" "$KEYS" "$RUNS"
 printf 'stream %8.3f ms\ncurses %8.3f ms\nratio  %8.2f\n' "$(echo "$new / $KEYS / 1000" | bc -l)" \
