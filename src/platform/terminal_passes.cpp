@@ -333,10 +333,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
     }
   }
   int order[kPassMoves * 2];
-  for (int i = 0; i < ways; ++i) {
-    order[i] = i;
-  }
-  std::stable_sort(order, order + ways, [&](int a, int b) { return lowest[a] < lowest[b]; });
+  OrderByBounds(lowest, ways, order);
   int kept = 1;
   size_t cheapest = SIZE_MAX;
   RemainderCosts remainders;

@@ -342,9 +342,8 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
   int order[kShiftCandidates];
   for (int i = 0; i < count; ++i) {
     lowest[i] = LeastCost(seq, cursor, row, bounds, moves[i]);
-    order[i] = i;
   }
-  std::stable_sort(order, order + count, [&](int a, int b) { return lowest[a] < lowest[b]; });
+  OrderByBounds(lowest, count, order);
   size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol, 0);
   int chosen = -1;
   for (int i : std::span(order, count)) {

@@ -290,6 +290,10 @@ struct MoveBounds {
   int next = 0;  ///< the count replaced next once all are in use
 };
 
+/// Fills `order` with 0..count-1 by the lower bounds given, least first, those alike in
+/// the order they were given (sorted without the buffer a stable sort takes).
+void OrderByBounds(const size_t* lowest, int count, int* order);
+
 // ---------------------------------------------------------------------------------------
 // Passes down the screen (terminal_passes.cpp).
 
