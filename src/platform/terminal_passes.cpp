@@ -65,18 +65,17 @@ struct PassChoice {
   size_t cost = 0;
 };
 
-/// What a sideways move costs a row when the rows are brought up to date in passes,
-/// apart from reaching its operations: the operations, the cells the second brings in
-/// drawn at once and stepped back over, then what still differs.
 /// What drawing what still differs costs on the row as the moves priced so far left it,
 /// by the row and the pen: moves whose parts start or end in other columns often leave
-/// the row alike, and its cost is then not worked out again.
+/// the row alike, and its cost is then not worked out again. Left of where a move starts
+/// the row stands as before it, so two rows are compared from the first of those on.
 struct RemainderCosts {
   static constexpr int kKept = 8;
   union {
     StreamCell rows[kKept][kScreenCols];
   };
   StreamPen pens[kKept];
+  int froms[kKept];  ///< left of this column the row stands as before the move
   size_t costs[kKept];
   int count = 0;
   int next = 0;  ///< the one replaced next once all are in use
@@ -86,19 +85,26 @@ struct RemainderCosts {
   size_t Cost(const TerminalSequences& seq, const StreamPen& pen, int row, const StreamCell* wanted,
               const StreamCell* shown, int skipCol, int from) {
     for (int i = 0; i < count; ++i) {
+      // Left of both moved parts the rows stand alike, as before the moves.
+      int alike = std::min(from, froms[i]);
       if (std::memcmp(&pens[i], &pen, sizeof pen) == 0 &&
-          std::memcmp(rows[i], shown, sizeof rows[i]) == 0) {
+          std::memcmp(rows[i] + alike, shown + alike, sizeof(StreamCell) * (kScreenCols - alike)) ==
+              0) {
         return costs[i];
       }
     }
     int at = count < kKept ? count++ : next++ % kKept;
     std::memcpy(rows[at], shown, sizeof rows[at]);
     pens[at] = pen;
+    froms[at] = from;
     costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol, from);
     return costs[at];
   }
 };
 
+/// What a sideways move costs a row when the rows are brought up to date in passes,
+/// apart from reaching its operations: the operations, the cells the second brings in
+/// drawn at once and stepped back over, then what still differs.
 size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol, int firstDiffering,
                 const PassChoice& choice, RemainderCosts& remainders) {
