@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/terminal_stream.h"
 
@@ -58,14 +58,15 @@ struct RowMoves {
 
 /// A copy of a row's cells to try a way of bringing it up to date on, made without first
 /// filling it with blanks (the cells sit in a union, which leaves them unset until
-/// copied).
+/// copied) and copied as bytes, the quickest way (a cell is plain data).
 struct RowCopy {
   union {
     StreamCell cells[kScreenCols];
   };
 
   explicit RowCopy(const StreamCell* row) {
-    std::uninitialized_copy(row, row + kScreenCols, cells);
+    static_assert(std::is_trivially_copyable_v<StreamCell>);
+    std::memcpy(cells, row, sizeof cells);
   }
 };
 
