@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/terminal_stream_steps.h"
@@ -223,6 +224,9 @@ struct PartSearch {
   int blanks[kBlankCountings][kScreenCols + 1];
   /// Every wanted blank is one a move brings in known: both countings are the same.
   bool countingsAlike = false;
+  /// A blank in the terminal's own colours is wanted, which turning the attributes off
+  /// before a move brings in.
+  bool ownBlanks = false;
   /// The columns wanted as a character (not a blank) that does not match as it stands,
   /// left to right: where a shift may bring a character where it is wanted.
   int movable[kScreenCols];
@@ -248,7 +252,9 @@ struct PartSearch {
       wanted[col] = CellKey(wantedCells[col]);
       shown[col] = CellKey(shownCells[col]);
       const StreamCell& cell = wantedCells[col];
-      bool known = cell.blank && (seq.blanksTakeBackground || cell.bg < 0);
+      bool own = cell.blank && cell.bg < 0;
+      bool known = own || (cell.blank && seq.blanksTakeBackground);
+      ownBlanks |= own;
       direct[col + 1] = direct[col] + (wanted[col] == shown[col] ? 1 : 0);
       blanks[0][col + 1] = blanks[0][col] + (known ? 1 : 0);
       blanks[1][col + 1] = blanks[1][col] + (cell.blank ? 1 : 0);
@@ -280,14 +286,14 @@ struct ShiftParts {
 
 /// The best part of a row to move by `shift` for each kind of part, the blanks put in
 /// counted by `blanks`: cells outside the part compared as they stand, those inside it
-/// shifted (`moved` counts those that match so left of each column), and those the move
-/// puts in counted as blanks. A move left from `start` to `end` puts blanks in at
-/// end-count..end-1, one right at start..start+count-1, as many known as the terminal
-/// moves cells there; what a part matches then splits into a term of its start and one of
-/// its end, so that one pass over the ends, keeping the best start so far, finds it.
+/// shifted (counted as the pass goes, left of each column), and those the move puts in
+/// counted as blanks. A move left from `start` to `end` puts blanks in at end-count..end-1,
+/// one right at start..start+count-1, as many known as the terminal moves cells there;
+/// what a part matches then splits into a term of its start and one of its end, so that
+/// one pass over the ends, keeping the best start so far, finds it.
 template <bool kRight>
-void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const int* blanks,
-                       ShiftParts& parts, int hopeful) {
+void BestPartsCounting(const PartSearch& row, int shift, const int* blanks, ShiftParts& parts,
+                       int hopeful) {
   int count = std::abs(shift);
   const int* direct = row.direct;
   auto blanksPutIn = [&](int at) {
@@ -296,29 +302,26 @@ void BestPartsCounting(const PartSearch& row, int shift, const int* moved, const
     return blanks[at + filled] - blanks[at];
   };
   int all = direct[kScreenCols];
-  // The term of a start that leaves cells to move, and that of an end.
-  auto startTerm = [&](int start) {
-    return kRight ? direct[start] + blanksPutIn(start) - moved[start + count]
-                  : direct[start] - moved[start];
-  };
-  auto endTerm = [&](int end) {
-    return kRight ? moved[end] + all - direct[end]
-                  : moved[end - count] + blanksPutIn(end - count) + all - direct[end];
-  };
   int start = 0;
-  int startValue = startTerm(0);
+  int startValue = std::numeric_limits<int>::min();
   int most = -1;
   int score = -1;
   int nearest[2] = {};   // start and end of the first part that matches most
   int furthest[2] = {};  // and of the last
+  // The cells that match shifted left of the columns the terms of the start and the end
+  // ask for: those left of the start (moved right: of where it is moved to) and one more.
+  int moved = 0;
   for (int end = count + 1; end <= kScreenCols; ++end) {
     int col = end - count - 1;  // the last start that leaves cells to move
-    int term = startTerm(col);
+    int at = kRight ? end - 1 : col;
+    int further = moved + (row.wanted[at] == row.shown[at - shift] ? 1 : 0);
+    int term = kRight ? direct[col] + blanksPutIn(col) - moved : direct[col] - moved;
     if (term > startValue) {
       start = col;
       startValue = term;
     }
-    score = startValue + endTerm(end);
+    score = startValue + (kRight ? further : further + blanksPutIn(col + 1)) + all - direct[end];
+    moved = further;
     if (score >= most) {
       if (score > most) {
         most = score;
@@ -359,23 +362,15 @@ bool BestParts(const PartSearch& row, int shift, int characters, int floor, Shif
   if (row.direct[kScreenCols] + shiftedOnly + blanksPutIn <= floor) {
     return false;
   }
-  // The cells that match shifted, left of a column: none before the first column a cell
-  // is shifted to, and none more after the last.
-  int moved[kScreenCols + 1];
-  std::fill(moved, moved + first + 1, 0);
-  for (int col = first; col < end; ++col) {
-    moved[col + 1] = moved[col] + (row.wanted[col] == row.shown[col - shift] ? 1 : 0);
-  }
-  std::fill(moved + end + 1, moved + kScreenCols + 1, moved[end]);
   auto counting = shift > 0 ? BestPartsCounting<true> : BestPartsCounting<false>;
-  counting(row, shift, moved, row.blanks[0], parts, 0);
+  counting(row, shift, row.blanks[0], parts, 0);
   if (row.countingsAlike) {
     for (int kind = 0; kind < kPartEnds; ++kind) {
       parts.best[kind][1] = parts.best[kind][0];
       parts.matches[kind][1] = parts.matches[kind][0];
     }
   } else {
-    counting(row, shift, moved, row.blanks[1], parts, 1);
+    counting(row, shift, row.blanks[1], parts, 1);
   }
   return true;
 }
@@ -399,27 +394,39 @@ void ShiftedOnlyCounts(const PartSearch& row, int (&evidence)[2][kLongestCharShi
   }
 }
 
+/// The shifts one way to try, by how many characters each brings where they are wanted
+/// (of equals the shorter first), in one pass: up to kShiftsTried of those bringing any.
+int ShiftsToTry(const int (&evidence)[kLongestCharShift], int (&counts)[kShiftsTried]) {
+  int found = 0;
+  for (int count = 1; count < kLongestCharShift; ++count) {
+    int characters = evidence[count];
+    if (characters == 0 || (found == kShiftsTried && characters <= evidence[counts[found - 1]])) {
+      continue;
+    }
+    int at = std::min(found, kShiftsTried - 1);
+    for (; at > 0 && evidence[counts[at - 1]] < characters; --at) {
+      counts[at] = counts[at - 1];
+    }
+    counts[at] = count;
+    found = std::min(found + 1, kShiftsTried);
+  }
+  return found;
+}
+
 /// The shifts one way (a sign of 1: right, -1: left) that make the most cells match, for
 /// each kind of part and each way of counting the blanks put in, from the counts of
 /// characters matching only when moved by each; false when no shift brings any character
 /// where it is wanted.
-bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCharShift],
+bool BestCharShifts(const PartSearch& row, int sign, const int (&evidence)[kLongestCharShift],
                     CharShift (&best)[kPartEnds][kBlankCountings]) {
   int matches[kPartEnds][kBlankCountings];
   std::fill(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings, -1);
-  bool found = false;
-  for (int tried = 0; tried < kShiftsTried; ++tried) {
-    int count =
-        static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
-    int characters = evidence[count];
-    if (characters == 0) {
-      break;
-    }
-    evidence[count] = 0;
-    found = true;
+  int counts[kShiftsTried];
+  int tried = ShiftsToTry(evidence, counts);
+  for (int i = 0; i < tried; ++i) {
     ShiftParts parts;
     int floor = *std::min_element(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings);
-    if (!BestParts(row, sign * count, characters, floor, parts)) {
+    if (!BestParts(row, sign * counts[i], evidence[counts[i]], floor, parts)) {
       continue;  // matches no more than the shifts tried before
     }
     for (int kind = 0; kind < kPartEnds; ++kind) {
@@ -431,7 +438,7 @@ bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCha
       }
     }
   }
-  return found;
+  return tried > 0;
 }
 
 bool CanShiftChars(const TerminalSequences& seq, int sign) {
@@ -462,10 +469,6 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
   if (search.movableCount == 0) {
     return 0;  // no shift brings a character where it is wanted
   }
-  // Turning the attributes off first brings in blanks of the terminal's own colours,
-  // which only a row wanting such blanks can use.
-  bool ownBlanks = std::any_of(wanted, wanted + kScreenCols,
-                               [](const StreamCell& cell) { return cell.blank && cell.bg < 0; });
   int evidence[2][kLongestCharShift] = {};
   ShiftedOnlyCounts(search, evidence);
   for (int sign = -1; sign <= 1; sign += 2) {
@@ -482,7 +485,7 @@ int ShiftCandidates(const TerminalSequences& seq, const StreamCell* wanted, cons
       for (int hopeful = 0; hopeful < countings; ++hopeful) {
         CharShift move = kind[hopeful];
         for (bool resetFirst : {false, true}) {
-          if (resetFirst && !ownBlanks) {
+          if (resetFirst && !search.ownBlanks) {
             continue;
           }
           move.resetFirst = resetFirst;
