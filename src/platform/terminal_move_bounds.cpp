@@ -73,6 +73,15 @@ size_t MoveBounds::OperationBytes(const CharOperation& operation) const {
              : ShortestStepsLength(terminal->insertChar1, terminal->insertChars[count], count);
 }
 
+void OrderByBounds(const size_t* lowest, int count, int* order) {
+  for (int i = 0; i < count; ++i) {
+    order[i] = i;
+  }
+  std::sort(order, order + count, [&](int a, int b) {
+    return lowest[a] < lowest[b] || (lowest[a] == lowest[b] && a < b);
+  });
+}
+
 int MoveBounds::StillDiffering(const CharShift& move) {
   int count = std::abs(move.shift);
   // The cells left in place before the part and after it, and those the move brings

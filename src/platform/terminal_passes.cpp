@@ -10,8 +10,10 @@
 // where another move left the row alike), and the ways kept of a row times those of the
 // row above.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -65,18 +67,17 @@ struct PassChoice {
   size_t cost = 0;
 };
 
-/// What a sideways move costs a row when the rows are brought up to date in passes,
-/// apart from reaching its operations: the operations, the cells the second brings in
-/// drawn at once and stepped back over, then what still differs.
 /// What drawing what still differs costs on the row as the moves priced so far left it,
 /// by the row and the pen: moves whose parts start or end in other columns often leave
-/// the row alike, and its cost is then not worked out again.
+/// the row alike, and its cost is then not worked out again. Left of where a move starts
+/// the row stands as before it, so two rows are compared from the first of those on.
 struct RemainderCosts {
   static constexpr int kKept = 8;
   union {
     StreamCell rows[kKept][kScreenCols];
   };
   StreamPen pens[kKept];
+  int froms[kKept];  ///< left of this column the row stands as before the move
   size_t costs[kKept];
   int count = 0;
   int next = 0;  ///< the one replaced next once all are in use
@@ -86,19 +87,26 @@ struct RemainderCosts {
   size_t Cost(const TerminalSequences& seq, const StreamPen& pen, int row, const StreamCell* wanted,
               const StreamCell* shown, int skipCol, int from) {
     for (int i = 0; i < count; ++i) {
+      // Left of both moved parts the rows stand alike, as before the moves.
+      int alike = std::min(from, froms[i]);
       if (std::memcmp(&pens[i], &pen, sizeof pen) == 0 &&
-          std::memcmp(rows[i], shown, sizeof rows[i]) == 0) {
+          std::memcmp(rows[i] + alike, shown + alike, sizeof(StreamCell) * (kScreenCols - alike)) ==
+              0) {
         return costs[i];
       }
     }
     int at = count < kKept ? count++ : next++ % kKept;
     std::memcpy(rows[at], shown, sizeof rows[at]);
     pens[at] = pen;
+    froms[at] = from;
     costs[at] = RemainingCost(seq, pen, row, wanted, shown, skipCol, from);
     return costs[at];
   }
 };
 
+/// What a sideways move costs a row when the rows are brought up to date in passes,
+/// apart from reaching its operations: the operations, the cells the second brings in
+/// drawn at once and stepped back over, then what still differs.
 size_t PassCost(const TerminalSequences& seq, const StreamPen& pen, int row,
                 const StreamCell* wanted, const StreamCell* shown, int skipCol, int firstDiffering,
                 const PassChoice& choice, RemainderCosts& remainders) {
@@ -143,16 +151,21 @@ namespace {
 enum class Likeness { whole, start, end };
 constexpr int kLikenesses = 3;
 
-bool Alike(const CharShift& a, const CharShift& b, Likeness likeness) {
-  switch (likeness) {
-    case Likeness::whole:
-      return SameShift(a, b);
-    case Likeness::start:
-      return a.shift == b.shift && a.col == b.col;
-    case Likeness::end:
-      return a.shift == b.shift && a.end == b.end;
+/// A key of the fields moves are compared by for a likeness: moves alike have the same
+/// key, others not (each field fits in sixteen bits).
+uint64_t LikenessKey(const CharShift& move, Likeness likeness) {
+  auto field = [](int value) { return static_cast<uint64_t>(static_cast<uint16_t>(value)); };
+  uint64_t key = field(move.shift);
+  if (likeness != Likeness::end) {
+    key |= field(move.col) << 16;
   }
-  return false;
+  if (likeness != Likeness::start) {
+    key |= field(move.end) << 32;
+  }
+  if (likeness == Likeness::whole && move.resetFirst) {
+    key |= uint64_t{1} << 48;
+  }
+  return key;
 }
 
 /// Of each likeness, the most moves worth trying on several rows that every row tries.
@@ -167,21 +180,37 @@ struct CommonMoves {
 /// The moves worth trying on several rows, alike as asked, the most rows first; each row
 /// counts once for each move of its own it has alike.
 int MostCommon(const ScreenShifts& shifts, int rows, Likeness likeness, CharShift* common) {
-  const CharShift* seen[kScreenRows * kShiftCandidates];
-  int times[kScreenRows * kShiftCandidates] = {};
+  constexpr int kMoves = kScreenRows * kShiftCandidates;
+  // The distinct moves in the order first met, found by their keys in a table of twice
+  // as many slots or more (-1: empty).
+  constexpr int kSlotBits = 11;
+  static_assert((1 << kSlotBits) >= 2 * kMoves);
+  int slots[1 << kSlotBits];
+  std::fill(std::begin(slots), std::end(slots), -1);
+  uint64_t keys[kMoves];
+  const CharShift* seen[kMoves];  // the last move met of each
+  int times[kMoves];
+  int lastRow[kMoves];  // the last row that counted it
   int distinct = 0;
   for (int row = 0; row < rows; ++row) {
     const CharShift* own = shifts.moves[row];
     for (int i = 0; i < shifts.counts[row]; ++i) {
-      if (std::any_of(own, own + i,
-                      [&](const CharShift& earlier) { return Alike(earlier, own[i], likeness); })) {
-        continue;
+      uint64_t key = LikenessKey(own[i], likeness);
+      size_t slot = (key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);
+      while (slots[slot] >= 0 && keys[slots[slot]] != key) {
+        slot = (slot + 1) & ((1 << kSlotBits) - 1);
       }
-      int at = 0;
-      while (at < distinct && !Alike(*seen[at], own[i], likeness)) {
-        ++at;
+      if (slots[slot] < 0) {
+        slots[slot] = distinct;
+        keys[distinct] = key;
+        times[distinct] = 0;
+        lastRow[distinct++] = -1;
       }
-      distinct = std::max(distinct, at + 1);
+      int at = slots[slot];
+      if (lastRow[at] == row) {
+        continue;  // the row counts once for each move of its own it has alike
+      }
+      lastRow[at] = row;
       seen[at] = &own[i];
       ++times[at];
     }
@@ -333,10 +362,7 @@ int PassChoices(const TerminalSequences& seq, const StreamPen& pen, int row,
     }
   }
   int order[kPassMoves * 2];
-  for (int i = 0; i < ways; ++i) {
-    order[i] = i;
-  }
-  std::stable_sort(order, order + ways, [&](int a, int b) { return lowest[a] < lowest[b]; });
+  OrderByBounds(lowest, ways, order);
   int kept = 1;
   size_t cheapest = SIZE_MAX;
   RemainderCosts remainders;

@@ -233,32 +233,52 @@ struct RowErasing {
   size_t cost = 0;
 };
 
-/// What bringing the row up to date would send without erasing, erasing each run of
-/// blanks alike that starts or ends it and is not shown so, and both; the cheapest, the
-/// first tried where they cost the same. Each way is priced on a copy of the row.
+/// What bringing the row up to date would send without erasing, erasing the run of blanks
+/// alike that starts it (up to `head`, -1 for none) or the one that ends it (from `tail`,
+/// kScreenCols for none), and both; the cheapest, the first of these where they cost the
+/// same. Each way is priced on a copy of the row; the ways with and without erasing the
+/// tail share the walk up to it, each going on from there.
 RowErasing CheapestErasing(const TerminalSequences& seq, const StreamPen& pen,
                            const StreamCursor& cursor, int row, const StreamCell* wanted,
-                           const StreamCell* shown, int skipCol, int from) {
-  int head = ErasableHead(seq, wanted, shown);
-  int tail = ErasableTail(seq, wanted, shown);
+                           const StreamCell* shown, int skipCol, int from, int head, int tail) {
   const int heads[] = {-1, head, -1, head};
   const int tails[] = {kScreenCols, kScreenCols, tail, tail};
   const bool tried[] = {true, head >= 0, tail < kScreenCols,
                         head >= 0 && tail < kScreenCols && head < tail};
-  RowErasing best;
-  best.cost = SIZE_MAX;
-  for (int way = 0; way < 4; ++way) {
-    if (!tried[way]) {
+  size_t costs[4] = {};
+  for (int erasingHead = 0; erasingHead < 2; ++erasingHead) {
+    if (!tried[erasingHead]) {
       continue;
     }
+    int erased = heads[erasingHead];
     StreamPen trialPen = pen;
     StreamCursor trialCursor = cursor;
     RowCopy trial(shown);
     ByteCount bytes;
-    DrawRowErasing(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, heads[way],
-                   tails[way], from, bytes);
-    if (bytes.size() < best.cost) {
-      best = RowErasing{heads[way], tails[way], bytes.size()};
+    if (erased >= 0) {
+      DrawErase(seq, trialPen, trialCursor, row, erased, seq.clearToStart, wanted, trial.cells, 0,
+                erased + 1, bytes);
+    }
+    int start = std::max(erased + 1, from);
+    int split = std::max(start, tail);
+    DrawCells(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, start, split, bytes);
+    StreamPen tailPen = trialPen;
+    StreamCursor tailCursor = trialCursor;
+    ByteCount tailBytes = bytes;
+    DrawCells(seq, trialPen, trialCursor, row, wanted, trial.cells, skipCol, split, kScreenCols,
+              bytes);
+    costs[erasingHead] = bytes.size();
+    if (tried[2 + erasingHead]) {
+      DrawErase(seq, tailPen, tailCursor, row, tail, seq.clearToEnd, wanted, trial.cells, tail,
+                kScreenCols, tailBytes);
+      costs[2 + erasingHead] = tailBytes.size();
+    }
+  }
+  RowErasing best;
+  best.cost = SIZE_MAX;
+  for (int way = 0; way < 4; ++way) {
+    if (tried[way] && costs[way] < best.cost) {
+      best = RowErasing{heads[way], tails[way], costs[way]};
     }
   }
   return best;
@@ -270,17 +290,20 @@ RowErasing CheapestErasing(const TerminalSequences& seq, const StreamPen& pen,
 // each run and both, and the shortest way is sent.
 void AppendRow(const TerminalSequences& seq, StreamPen& pen, StreamCursor& cursor, int row,
                const StreamCell* wanted, StreamCell* shown, int skipCol, std::string& out) {
-  bool erasable =
-      ErasableHead(seq, wanted, shown) >= 0 || ErasableTail(seq, wanted, shown) < kScreenCols;
-  RowErasing way =
-      erasable ? CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol, 0) : RowErasing{};
+  int head = ErasableHead(seq, wanted, shown);
+  int tail = ErasableTail(seq, wanted, shown);
+  RowErasing way = head >= 0 || tail < kScreenCols ? CheapestErasing(seq, pen, cursor, row, wanted,
+                                                                     shown, skipCol, 0, head, tail)
+                                                   : RowErasing{};
   DrawRowErasing(seq, pen, cursor, row, wanted, shown, skipCol, way.head, way.tail, 0, out);
 }
 
 size_t RowUpdateCost(const TerminalSequences& seq, const StreamPen& pen, const StreamCursor& cursor,
                      int row, const StreamCell* wanted, const StreamCell* shown, int skipCol,
                      int from) {
-  return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol, from).cost;
+  return CheapestErasing(seq, pen, cursor, row, wanted, shown, skipCol, from,
+                         ErasableHead(seq, wanted, shown), ErasableTail(seq, wanted, shown))
+      .cost;
 }
 
 namespace {
@@ -319,9 +342,8 @@ void AppendRowTrying(const TerminalSequences& seq, StreamPen& pen, StreamCursor&
   int order[kShiftCandidates];
   for (int i = 0; i < count; ++i) {
     lowest[i] = LeastCost(seq, cursor, row, bounds, moves[i]);
-    order[i] = i;
   }
-  std::stable_sort(order, order + count, [&](int a, int b) { return lowest[a] < lowest[b]; });
+  OrderByBounds(lowest, count, order);
   size_t best = RowUpdateCost(seq, pen, cursor, row, wanted, shown, skipCol, 0);
   int chosen = -1;
   for (int i : std::span(order, count)) {

@@ -394,27 +394,39 @@ void ShiftedOnlyCounts(const PartSearch& row, int (&evidence)[2][kLongestCharShi
   }
 }
 
+/// The shifts one way to try, by how many characters each brings where they are wanted
+/// (of equals the shorter first), in one pass: up to kShiftsTried of those bringing any.
+int ShiftsToTry(const int (&evidence)[kLongestCharShift], int (&counts)[kShiftsTried]) {
+  int found = 0;
+  for (int count = 1; count < kLongestCharShift; ++count) {
+    int characters = evidence[count];
+    if (characters == 0 || (found == kShiftsTried && characters <= evidence[counts[found - 1]])) {
+      continue;
+    }
+    int at = std::min(found, kShiftsTried - 1);
+    for (; at > 0 && evidence[counts[at - 1]] < characters; --at) {
+      counts[at] = counts[at - 1];
+    }
+    counts[at] = count;
+    found = std::min(found + 1, kShiftsTried);
+  }
+  return found;
+}
+
 /// The shifts one way (a sign of 1: right, -1: left) that make the most cells match, for
 /// each kind of part and each way of counting the blanks put in, from the counts of
 /// characters matching only when moved by each; false when no shift brings any character
 /// where it is wanted.
-bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCharShift],
+bool BestCharShifts(const PartSearch& row, int sign, const int (&evidence)[kLongestCharShift],
                     CharShift (&best)[kPartEnds][kBlankCountings]) {
   int matches[kPartEnds][kBlankCountings];
   std::fill(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings, -1);
-  bool found = false;
-  for (int tried = 0; tried < kShiftsTried; ++tried) {
-    int count =
-        static_cast<int>(std::max_element(evidence + 1, evidence + kLongestCharShift) - evidence);
-    int characters = evidence[count];
-    if (characters == 0) {
-      break;
-    }
-    evidence[count] = 0;
-    found = true;
+  int counts[kShiftsTried];
+  int tried = ShiftsToTry(evidence, counts);
+  for (int i = 0; i < tried; ++i) {
     ShiftParts parts;
     int floor = *std::min_element(&matches[0][0], &matches[0][0] + kPartEnds * kBlankCountings);
-    if (!BestParts(row, sign * count, characters, floor, parts)) {
+    if (!BestParts(row, sign * counts[i], evidence[counts[i]], floor, parts)) {
       continue;  // matches no more than the shifts tried before
     }
     for (int kind = 0; kind < kPartEnds; ++kind) {
@@ -426,7 +438,7 @@ bool BestCharShifts(const PartSearch& row, int sign, int (&evidence)[kLongestCha
       }
     }
   }
-  return found;
+  return tried > 0;
 }
 
 bool CanShiftChars(const TerminalSequences& seq, int sign) {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/terminal_stream.h"
 
@@ -58,14 +58,15 @@ struct RowMoves {
 
 /// A copy of a row's cells to try a way of bringing it up to date on, made without first
 /// filling it with blanks (the cells sit in a union, which leaves them unset until
-/// copied).
+/// copied) and copied as bytes, the quickest way (a cell is plain data).
 struct RowCopy {
   union {
     StreamCell cells[kScreenCols];
   };
 
   explicit RowCopy(const StreamCell* row) {
-    std::uninitialized_copy(row, row + kScreenCols, cells);
+    static_assert(std::is_trivially_copyable_v<StreamCell>);
+    std::memcpy(cells, row, sizeof cells);
   }
 };
 
@@ -289,6 +290,10 @@ struct MoveBounds {
   int cached = 0;
   int next = 0;  ///< the count replaced next once all are in use
 };
+
+/// Fills `order` with 0..count-1 by the lower bounds given, least first, those alike in
+/// the order they were given (sorted without the buffer a stable sort takes).
+void OrderByBounds(const size_t* lowest, int count, int* order);
 
 // ---------------------------------------------------------------------------------------
 // Passes down the screen (terminal_passes.cpp).
